@@ -1,0 +1,93 @@
+// Current-mode masked pass, plain form.
+//
+// Each opaque pixel becomes the weighted mean of the run of opaque neighbours around it, up to
+// `radius` pixels on each side, with the one-sided taps k[d] weighting distance d on both sides.
+// Accumulation runs in walk order (the pixel, then backwards, then forwards), every product is
+// rounded before it is added, and the sums are scaled by one reciprocal of the weight total:
+// this order fixes the result to the last bit, and the fast forms must follow it exactly.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "blur/MaskedPass.h"
+
+namespace tavik {
+namespace {
+
+// Line geometry of one pixel: `step` pixels between neighbours, `position` along the line of
+// `extent` pixels. Offsets are 64-bit so that frames of 2^31 floats or more index correctly.
+struct Walk {
+  std::ptrdiff_t step;
+  std::int32_t position;
+  std::int32_t extent;
+};
+
+void CopyColour(const float* source, float* destination, std::ptrdiff_t p) {
+  std::memcpy(destination + 3 * p, source + 3 * p, 3 * sizeof(float));
+}
+
+void BlurPixel(const std::uint8_t* mask, const float* source, float* destination, const float* taps,
+               std::ptrdiff_t p, const Walk& walk, std::int32_t radius) {
+  if (mask[p] == 0) {
+    CopyColour(source, destination, p);
+    return;
+  }
+  float weight = 0.0f;
+  float red = 0.0f;
+  float green = 0.0f;
+  float blue = 0.0f;
+  const auto visit = [&](std::int32_t d, std::ptrdiff_t q) {
+    const float k = taps[d];
+    const float* colour = source + 3 * q;
+    weight += k;
+    red += k * colour[0];
+    green += k * colour[1];
+    blue += k * colour[2];
+  };
+
+  const std::int32_t backward = std::min(radius, walk.position);
+  for (std::int32_t d = 0; d <= backward; ++d) {
+    const std::ptrdiff_t q = p - d * walk.step;
+    if (mask[q] == 0) break;
+    visit(d, q);
+  }
+  const std::int32_t forward = std::min(radius, walk.extent - 1 - walk.position);
+  for (std::int32_t d = 1; d <= forward; ++d) {
+    const std::ptrdiff_t q = p + d * walk.step;
+    if (mask[q] == 0) break;
+    visit(d, q);
+  }
+
+  // An ordered comparison, so that a total that is not a number gives 0 like a zero total.
+  const float f = (weight < 0.0f || weight > 0.0f) ? 1.0f / weight : 0.0f;
+  float* out = destination + 3 * p;
+  out[0] = f * red;
+  out[1] = f * green;
+  out[2] = f * blue;
+}
+
+}  // namespace
+
+void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
+                    const float* taps, std::int32_t width, std::int32_t /*height*/,
+                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+  for (std::int32_t y = bandStart; y < bandStart + bandCount; ++y) {
+    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = 0; x < width; ++x) {
+      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{1, x, width}, radius);
+    }
+  }
+}
+
+void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                       const float* taps, std::int32_t width, std::int32_t height,
+                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = bandStart; x < bandStart + bandCount; ++x) {
+      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{width, y, height}, radius);
+    }
+  }
+}
+
+}  // namespace tavik

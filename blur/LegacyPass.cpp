@@ -1,0 +1,108 @@
+// Legacy-mode masked pass, plain form.
+//
+// Each opaque pixel becomes the weighted mean of the run of opaque neighbours within K pixels on
+// each side, entry K + d of the symmetric taps weighting the neighbour at signed offset d. Samples
+// are visited in the order d = 0, -1, ..., -K, then 1, ..., K, and every product is rounded before
+// it is added. Each visited sample is compared with the one visited before it: when none differs,
+// the window is uniform and the pixel keeps its colour bit for bit instead of taking the rounded
+// mean. A comparison involving a value that is not a number never counts as a difference, and
+// such a value still becomes the sample that the next one is compared with; old projects were
+// rendered that way, so the fast forms must follow it exactly.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "blur/MaskedPass.h"
+
+namespace tavik {
+namespace {
+
+struct Walk {
+  std::ptrdiff_t step;  // pixels between neighbours
+  std::int32_t position;
+  std::int32_t extent;
+};
+
+bool Differs(float a, float b) { return a < b || a > b; }
+
+void CopyColour(const float* source, float* destination, std::ptrdiff_t p) {
+  std::memcpy(destination + 3 * p, source + 3 * p, 3 * sizeof(float));
+}
+
+void BlurPixel(const std::uint8_t* mask, const float* source, float* destination, const float* taps,
+               std::ptrdiff_t p, const Walk& walk, std::int32_t radius) {
+  if (mask[p] == 0) {
+    CopyColour(source, destination, p);
+    return;
+  }
+  float weight = 0.0f;
+  float red = 0.0f;
+  float green = 0.0f;
+  float blue = 0.0f;
+  bool uniform = true;
+  const float* last = source + 3 * p;
+  const float* centre = taps + radius;
+  const auto visit = [&](std::int32_t offset, std::ptrdiff_t q) {
+    const float w = centre[offset];
+    const float* colour = source + 3 * q;
+    weight += w;
+    red += w * colour[0];
+    green += w * colour[1];
+    blue += w * colour[2];
+    if (Differs(colour[0], last[0]) || Differs(colour[1], last[1]) || Differs(colour[2], last[2])) {
+      uniform = false;
+    }
+    last = colour;
+  };
+
+  const std::int32_t backward = std::min(radius, walk.position);
+  for (std::int32_t d = 0; d <= backward; ++d) {
+    const std::ptrdiff_t q = p - d * walk.step;
+    if (mask[q] == 0) break;
+    visit(-d, q);
+  }
+  const std::int32_t forward = std::min(radius, walk.extent - 1 - walk.position);
+  for (std::int32_t d = 1; d <= forward; ++d) {
+    const std::ptrdiff_t q = p + d * walk.step;
+    if (mask[q] == 0) break;
+    visit(d, q);
+  }
+
+  if (uniform) {
+    CopyColour(source, destination, p);
+    return;
+  }
+  const float f = 1.0f / weight;
+  float* out = destination + 3 * p;
+  out[0] = f * red;
+  out[1] = f * green;
+  out[2] = f * blue;
+}
+
+}  // namespace
+
+void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
+                   const float* taps, std::int32_t width, std::int32_t /*height*/,
+                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                   std::int32_t radius) {
+  for (std::int32_t y = bandStart; y < bandStart + rowCount; ++y) {
+    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = 0; x < columnCount; ++x) {
+      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{1, x, width}, radius);
+    }
+  }
+}
+
+void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                      const float* taps, std::int32_t width, std::int32_t height,
+                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                      std::int32_t radius) {
+  for (std::int32_t y = 0; y < rowCount; ++y) {
+    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = bandStart; x < bandStart + columnCount; ++x) {
+      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{width, y, height}, radius);
+    }
+  }
+}
+
+}  // namespace tavik

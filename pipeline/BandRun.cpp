@@ -1,0 +1,56 @@
+#include "pipeline/BandRun.h"
+
+namespace tavik {
+namespace {
+
+// Six sections, one per band, in one parallel region that asks for a team of six. The request
+// is made on the region itself rather than through omp_set_num_threads, so the calling thread's
+// settings are left as they were. The region's end is the join: no band is still running when
+// this returns. With a smaller team the same six sections run on fewer threads.
+template <typename BandJob>
+void RunSixBands(const BandJob& band) {
+  static_assert(BAND_COUNT == 6, "one section per band");
+#pragma omp parallel sections num_threads(BAND_COUNT) default(none) shared(band)
+  {
+#pragma omp section
+    band(0);
+#pragma omp section
+    band(1);
+#pragma omp section
+    band(2);
+#pragma omp section
+    band(3);
+#pragma omp section
+    band(4);
+#pragma omp section
+    band(5);
+  }
+}
+
+}  // namespace
+
+void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffers& buffers,
+                     std::int32_t radius) {
+  RunSixBands([&](int i) {
+    pass(buffers.mask, buffers.source, buffers.destination, buffers.taps, buffers.width,
+         buffers.height, bands.counts[i], bands.starts[i], radius);
+  });
+}
+
+void RunLegacyRowBands(LegacyPassFn pass, const BandTable& rowBands, const PassBuffers& buffers,
+                       std::int32_t radius) {
+  RunSixBands([&](int i) {
+    pass(buffers.mask, buffers.source, buffers.destination, buffers.taps, buffers.width,
+         buffers.height, buffers.width, rowBands.counts[i], rowBands.starts[i], radius);
+  });
+}
+
+void RunLegacyColumnBands(LegacyPassFn pass, const BandTable& columnBands,
+                          const PassBuffers& buffers, std::int32_t radius) {
+  RunSixBands([&](int i) {
+    pass(buffers.mask, buffers.source, buffers.destination, buffers.taps, buffers.width,
+         buffers.height, columnBands.counts[i], buffers.height, columnBands.starts[i], radius);
+  });
+}
+
+}  // namespace tavik

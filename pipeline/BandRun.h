@@ -1,0 +1,37 @@
+// One masked pass over the whole image as six band jobs on a requested team of six threads.
+// Each call returns only when all six bands are done. The band run knows nothing of the pass's
+// arithmetic; the pass knows nothing of threads.
+#pragma once
+
+#include <cstdint>
+
+#include "blur/PassSet.h"
+#include "pipeline/BandTable.h"
+
+namespace tavik {
+
+// The shared inputs of one pass. Sections read mask, source and taps and write disjoint bands
+// of destination, which must not be the source.
+struct PassBuffers {
+  const std::uint8_t* mask;
+  const float* source;
+  float* destination;
+  const float* taps;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// Current-mode row or column pass; band i gets (counts[i], starts[i], radius). Row passes take
+// the row table, column passes the column table.
+void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffers& buffers,
+                     std::int32_t radius);
+
+// Legacy row pass over the row table: band i gets (width, counts[i], starts[i], K).
+void RunLegacyRowBands(LegacyPassFn pass, const BandTable& rowBands, const PassBuffers& buffers,
+                       std::int32_t radius);
+
+// Legacy column pass over the column table: band i gets (counts[i], height, starts[i], K).
+void RunLegacyColumnBands(LegacyPassFn pass, const BandTable& columnBands,
+                          const PassBuffers& buffers, std::int32_t radius);
+
+}  // namespace tavik
