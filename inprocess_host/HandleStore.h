@@ -1,0 +1,63 @@
+// Memory behind "PF Handle Suite": relocatable blocks handed out as PF_Handle (a pointer to the
+// block's pointer), with lock counts, kept in the ledger until disposed.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+
+#include "TavikHostApi.h"
+#include "inprocess_host/Ledger.h"
+
+namespace tavik::inprocess {
+
+class HandleStore {
+ public:
+  explicit HandleStore(Ledger& ledger) : ledger_(ledger) {}
+  HandleStore(const HandleStore&) = delete;
+  HandleStore& operator=(const HandleStore&) = delete;
+  ~HandleStore();
+
+  // A new block of `size` bytes (0 allowed), filled with the fill byte; null when the size passes
+  // the limit or memory runs out.
+  PF_Handle New(A_u_longlong size);
+  // The block's memory; null (and a violation) for a handle this store does not know.
+  void* Lock(PF_Handle handle);
+  void Unlock(PF_Handle handle);   // a handle not locked is a violation
+  void Dispose(PF_Handle handle);  // unknown or still locked handles are violations
+
+  bool Owns(PF_Handle handle) const;
+  A_u_longlong SizeOf(PF_Handle handle) const;  // 0 for unknown handles
+  std::size_t LiveCount() const { return blocks_.size(); }
+  A_u_longlong LiveBytes() const { return live_bytes_; }
+  A_u_longlong PeakBytes() const { return peak_bytes_; }
+
+  // Largest total of live bytes the store hands out; beyond it New answers null.
+  void SetLimit(A_u_longlong bytes) { limit_ = bytes; }
+  // New blocks are filled with this byte. The default 0xFF makes every float in a fresh block a
+  // NaN, so a read before the first write shows in the result.
+  void SetFill(unsigned char fill) { fill_ = fill; }
+
+  static std::string Key(A_long id);
+
+ private:
+  struct Block {
+    void* memory = nullptr;  // PF_Handle points here
+    std::unique_ptr<unsigned char[]> bytes;
+    A_u_longlong size = 0;
+    A_long id = 0;
+    A_long locks = 0;
+  };
+  Block* Find(PF_Handle handle);
+  const Block* Find(PF_Handle handle) const;
+
+  Ledger& ledger_;
+  std::map<PF_Handle, std::unique_ptr<Block>> blocks_;
+  A_long next_id_ = 1;
+  A_u_longlong live_bytes_ = 0;
+  A_u_longlong peak_bytes_ = 0;
+  A_u_longlong limit_ = ~A_u_longlong{0};
+  unsigned char fill_ = 0xFF;
+};
+
+}  // namespace tavik::inprocess
