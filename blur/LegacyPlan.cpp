@@ -1,0 +1,31 @@
+#include "blur/LegacyPlan.h"
+
+#include <cmath>
+
+#include "blur/Downsample.h"
+#include "blur/PassOrder.h"
+#include "blur/RadiusConversion.h"
+
+namespace tavik {
+namespace {
+
+// Largest K for which every index 0 .. 2K of the symmetric taps is a valid int32.
+constexpr std::int32_t K_LIMIT = (1 << 30) - 1;
+
+std::int32_t WindowRadius(float scaledAmount) {
+  if (!std::isfinite(scaledAmount) || scaledAmount < 1.0f) return 0;
+  return TruncateRadius(scaledAmount, K_LIMIT);
+}
+
+}  // namespace
+
+LegacyPlan::LegacyPlan(const LegacyPlanInput& input)
+    : ds_(tavik::DownsampleFactor(input.downsampleNumerator, input.downsampleDenominator)),
+      k_(WindowRadius(input.amount * ds_)),
+      h_(input.amount * input.smoothness * 0.01f * input.amount * 0.33333334f) {
+  const bool repetitionsRun =
+      PassOrderFor(input.biasDirection) != PassOrder::NONE && input.repeatCount >= 1;
+  if (repetitionsRun) h_ *= ds_;
+}
+
+}  // namespace tavik

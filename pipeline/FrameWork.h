@@ -1,0 +1,22 @@
+// What a schedule's repetitions work on: the frame's locked buffers, its size and its two band
+// tables, all fixed before the first pass.
+#pragma once
+
+#include <cstdint>
+
+#include "pipeline/BandTable.h"
+
+namespace tavik {
+
+struct FrameWork {
+  const std::uint8_t* mask;
+  float* planeA;
+  float* planeB;
+  float* taps;
+  std::int32_t width;
+  std::int32_t height;
+  BandTable rows;
+  BandTable columns;
+};
+
+}  // namespace tavik

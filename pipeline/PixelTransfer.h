@@ -1,0 +1,35 @@
+// Moving a frame's pixels between a host world and the work buffers, one implementation for the
+// three pixel types.
+//
+// Copy-in fills plane A with the input's red, green and blue in the scale of its depth and the
+// mask with its opacity. Write-back stores plane A into the output's red, green and blue; alpha is
+// never written, so it stays the host's copy of the input's alpha. Pixels outside a smaller
+// output world are skipped. Rows are addressed through the world's signed rowbytes.
+#pragma once
+
+#include <cstdint>
+
+#include "TavikHostApi.h"
+
+namespace tavik {
+
+// Reads input.width * input.height pixels.
+template <typename Pixel>
+void CopyIn(const PF_EffectWorld& input, float* planeA, std::uint8_t* mask);
+
+// planeA holds width * height pixels.
+template <typename Pixel>
+void WriteBack(const float* planeA, std::int32_t width, std::int32_t height,
+               const PF_EffectWorld& output);
+
+extern template void CopyIn<PF_Pixel8>(const PF_EffectWorld&, float*, std::uint8_t*);
+extern template void CopyIn<PF_Pixel16>(const PF_EffectWorld&, float*, std::uint8_t*);
+extern template void CopyIn<PF_PixelFloat>(const PF_EffectWorld&, float*, std::uint8_t*);
+extern template void WriteBack<PF_Pixel8>(const float*, std::int32_t, std::int32_t,
+                                          const PF_EffectWorld&);
+extern template void WriteBack<PF_Pixel16>(const float*, std::int32_t, std::int32_t,
+                                           const PF_EffectWorld&);
+extern template void WriteBack<PF_PixelFloat>(const float*, std::int32_t, std::int32_t,
+                                              const PF_EffectWorld&);
+
+}  // namespace tavik

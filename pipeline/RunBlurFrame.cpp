@@ -1,0 +1,33 @@
+#include "pipeline/FrameDrivers.h"
+#include "pipeline/Schedules.h"
+#include "pipeline/SuiteScope.h"
+
+namespace tavik {
+
+template <typename Pixel>
+PF_Err RunBlurFrame(PF_InData* in_data, PF_EffectWorld* input, PF_EffectWorld* output,
+                    BlurSettings& settings) {
+  SuiteScope suites(in_data->pica_basicP);
+  // A host may check out a layer that has no pixels at this time; there is nothing to blur.
+  if (input == nullptr || output == nullptr) return PF_Err_NONE;
+
+  const PF_Err err = in_data->utils->copy(in_data->effect_ref, input, output, nullptr, nullptr);
+  if (err != PF_Err_NONE) return err;
+
+  // The schedules report nothing: a frame they cannot blur keeps the host's copy.
+  if (settings.legacy) {
+    RunLegacyMode<Pixel>(in_data, *input, *output, settings);
+  } else {
+    RunCurrentMode<Pixel>(in_data, *input, *output, settings);
+  }
+  return PF_Err_NONE;
+}
+
+template PF_Err RunBlurFrame<PF_Pixel8>(PF_InData*, PF_EffectWorld*, PF_EffectWorld*,
+                                        BlurSettings&);
+template PF_Err RunBlurFrame<PF_Pixel16>(PF_InData*, PF_EffectWorld*, PF_EffectWorld*,
+                                         BlurSettings&);
+template PF_Err RunBlurFrame<PF_PixelFloat>(PF_InData*, PF_EffectWorld*, PF_EffectWorld*,
+                                            BlurSettings&);
+
+}  // namespace tavik
