@@ -1,4 +1,6 @@
 // The module's one export: routes each host command to its handler.
+#include "host/EntryPoint.h"
+
 #include <array>
 #include <cstdint>
 
