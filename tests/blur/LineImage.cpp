@@ -1,0 +1,115 @@
+#include "blur/LineImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+
+namespace tavik::test {
+namespace {
+
+constexpr float STRAY_COLOUR = 1.0e6f;
+
+std::string Hex(float value) {
+  std::ostringstream text;
+  text << std::hexfloat << value << " (0x" << std::hex << Bits(value) << ")";
+  return text.str();
+}
+
+}  // namespace
+
+std::string DirectionName(Direction direction) {
+  return direction == Direction::kRow ? "Row" : "Column";
+}
+
+void PrintTo(Direction direction, std::ostream* os) { *os << DirectionName(direction); }
+
+std::uint32_t Bits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FromBits(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+float PayloadNan() { return FromBits(0x7fc0beefu); }
+float AnyNan() { return std::numeric_limits<float>::quiet_NaN(); }
+
+::testing::AssertionResult SameFloat(float expected, float actual) {
+  const bool anyNan = Bits(expected) == Bits(AnyNan());
+  if (anyNan ? std::isnan(actual) : Bits(expected) == Bits(actual)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "expected " << (anyNan ? std::string("any NaN") : Hex(expected)) << ", got "
+         << Hex(actual);
+}
+
+GuardedPlane::GuardedPlane(std::size_t count, float fill) : storage_(count + 2 * GUARD, SENTINEL) {
+  std::fill(storage_.begin() + GUARD, storage_.end() - GUARD, fill);
+}
+
+bool GuardedPlane::GuardsIntact() const {
+  for (std::size_t i = 0; i < GUARD; ++i) {
+    if (Bits(storage_[i]) != Bits(SENTINEL)) return false;
+    if (Bits(storage_[storage_.size() - 1 - i]) != Bits(SENTINEL)) return false;
+  }
+  return true;
+}
+
+LineImage::LineImage(Direction direction, const std::vector<std::uint8_t>& lineMask,
+                     const std::vector<Rgb>& lineColours)
+    : direction_(direction),
+      length_(lineMask.size()),
+      width_(direction == Direction::kRow ? static_cast<std::int32_t>(length_) : 3),
+      height_(direction == Direction::kRow ? 3 : static_cast<std::int32_t>(length_)),
+      mask_(length_ * 3, 1),
+      source_(length_ * 9, STRAY_COLOUR),
+      destination_(length_ * 9, SENTINEL) {
+  for (std::size_t i = 0; i < length_; ++i) {
+    const std::ptrdiff_t p = LinePixel(i);
+    mask_[p] = lineMask[i];
+    std::memcpy(source_.data() + 3 * p, &lineColours[i], sizeof(Rgb));
+  }
+}
+
+std::ptrdiff_t LineImage::LinePixel(std::size_t i) const {
+  const auto index = static_cast<std::ptrdiff_t>(i);
+  return direction_ == Direction::kRow ? width_ + index : index * width_ + 1;
+}
+
+void LineImage::ExpectResult(const std::vector<Rgb>& expected) const {
+  ASSERT_EQ(expected.size(), length_);
+  const float* out = destination_.data();
+  for (std::size_t i = 0; i < length_; ++i) {
+    const std::ptrdiff_t p = LinePixel(i);
+    const float want[3] = {expected[i].r, expected[i].g, expected[i].b};
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_TRUE(SameFloat(want[c], out[3 * p + c])) << "pixel " << i << " channel " << c;
+    }
+  }
+  for (std::ptrdiff_t p = 0; p < std::ptrdiff_t{width_} * height_; ++p) {
+    const bool onLine = direction_ == Direction::kRow ? p / width_ == 1 : p % width_ == 1;
+    if (onLine) continue;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_TRUE(SameFloat(SENTINEL, out[3 * p + c])) << "written outside the band: pixel " << p;
+    }
+  }
+  EXPECT_TRUE(destination_.GuardsIntact()) << "written outside the plane";
+}
+
+void LineImage::ExpectUntouched() const {
+  const float* out = destination_.data();
+  for (std::size_t i = 0; i < length_ * 9; ++i) {
+    EXPECT_TRUE(SameFloat(SENTINEL, out[i])) << "float " << i;
+  }
+  EXPECT_TRUE(destination_.GuardsIntact()) << "written outside the plane";
+}
+
+}  // namespace tavik::test

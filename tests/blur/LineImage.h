@@ -1,0 +1,83 @@
+// A line of pixels embedded in a small image, for checking a masked pass value by value.
+//
+// The line is the middle row of a three-row image (row passes) or the middle column of a
+// three-column image (column passes). The lines beside it are opaque with a far-off colour, so a
+// pass that reads outside its band shows in the result; the destination starts filled with a
+// sentinel and both planes carry guard floats before and after, so a stray write shows too.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavik::test {
+
+struct Rgb {
+  float r;
+  float g;
+  float b;
+};
+
+enum class Direction { kRow, kColumn };
+
+std::string DirectionName(Direction direction);
+void PrintTo(Direction direction, std::ostream* os);
+
+std::uint32_t Bits(float value);
+float FromBits(std::uint32_t bits);
+
+// A NaN with a payload of its own, which a copy must keep bit for bit.
+float PayloadNan();
+// As an expected value: any NaN is accepted, since arithmetic fixes no payload.
+float AnyNan();
+
+// Equal bit for bit, so -0 and +0 differ and NaN payloads count; AnyNan() accepts any NaN.
+::testing::AssertionResult SameFloat(float expected, float actual);
+
+inline constexpr float SENTINEL = -12345.5f;
+
+// A float plane with guard floats on both sides.
+class GuardedPlane {
+ public:
+  GuardedPlane(std::size_t count, float fill);
+  float* data() { return storage_.data() + GUARD; }
+  const float* data() const { return storage_.data() + GUARD; }
+  bool GuardsIntact() const;
+
+ private:
+  static constexpr std::size_t GUARD = 16;
+  std::vector<float> storage_;
+};
+
+class LineImage {
+ public:
+  LineImage(Direction direction, const std::vector<std::uint8_t>& lineMask,
+            const std::vector<Rgb>& lineColours);
+
+  std::int32_t width() const { return width_; }
+  std::int32_t height() const { return height_; }
+  const std::uint8_t* mask() const { return mask_.data(); }
+  const float* source() const { return source_.data(); }
+  float* destination() { return destination_.data(); }
+
+  // The line of the destination equals `expected`, and nothing else was written.
+  void ExpectResult(const std::vector<Rgb>& expected) const;
+  // The destination is still all sentinel.
+  void ExpectUntouched() const;
+
+ private:
+  std::ptrdiff_t LinePixel(std::size_t i) const;
+
+  Direction direction_;
+  std::size_t length_;
+  std::int32_t width_;
+  std::int32_t height_;
+  std::vector<std::uint8_t> mask_;
+  GuardedPlane source_;
+  GuardedPlane destination_;
+};
+
+}  // namespace tavik::test
