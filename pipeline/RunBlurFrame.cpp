@@ -14,6 +14,12 @@ PF_Err RunBlurFrame(PF_InData* in_data, PF_EffectWorld* input, PF_EffectWorld* o
   const PF_Err err = in_data->utils->copy(in_data->effect_ref, input, output, nullptr, nullptr);
   if (err != PF_Err_NONE) return err;
 
+  // A world pair whose depths disagree would be read with the wrong pixel size; the host's copy,
+  // which converts between depths, is all such a frame gets.
+  if ((input->world_flags & PF_WorldFlag_DEEP) != (output->world_flags & PF_WorldFlag_DEEP)) {
+    return PF_Err_NONE;
+  }
+
   // The schedules report nothing: a frame they cannot blur keeps the host's copy.
   if (settings.legacy) {
     RunLegacyMode<Pixel>(in_data, *input, *output, settings);
