@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "TavikHostApi.h"
 #include "inprocess_host/Ledger.h"
@@ -28,6 +29,8 @@ class HandleStore {
 
   bool Owns(PF_Handle handle) const;
   A_u_longlong SizeOf(PF_Handle handle) const;  // 0 for unknown handles
+  // "handle#<n>", or "unknown handle" / "null handle", for the ledger.
+  std::string Describe(PF_Handle handle) const;
   std::size_t LiveCount() const { return blocks_.size(); }
   A_u_longlong LiveBytes() const { return live_bytes_; }
   A_u_longlong PeakBytes() const { return peak_bytes_; }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ class InProcessHost {
   // ---- The callbacks' view of the host (used by the host's own callbacks). ----
   // The host the calling thread is serving a command for, or null.
   static InProcessHost* Current();
+  // The selector being served, or nullopt between commands.
+  std::optional<PF_Cmd> CurrentCommand() const { return command_; }
   // Worlds of the current command.
   const KnownWorld* FindWorld(const void* data) const;
   const FrameSetup* CurrentFrame() const { return frame_; }
@@ -120,6 +123,7 @@ class InProcessHost {
  private:
   PF_InData MakeInData(const FrameSetup* frame);
   void KnowWorlds(const FrameSetup* frame);
+  PF_RenderRequest MakeRequest(const FrameSetup& frame) const;
 
   PF_EntryPointFunc entry_;
   Ledger ledger_;
@@ -136,7 +140,9 @@ class InProcessHost {
   PF_OutData out_data_on_entry_{};
   std::function<void(PF_InData&)> in_data_edit_;
 
+  std::optional<PF_Cmd> command_;
   const FrameSetup* frame_ = nullptr;
+  void* pre_render_data_ = nullptr;
   std::vector<KnownWorld> worlds_;
   std::vector<A_long> layer_checkouts_;
   std::vector<ParamCheckout> param_checkouts_;

@@ -31,6 +31,10 @@ void Ledger::SetResult(std::size_t call, A_long result) {
   if (call < calls_.size()) calls_[call].result = result;
 }
 
+void Ledger::Annotate(std::size_t call, const std::string& text) {
+  if (call < calls_.size()) calls_[call].args += " -> " + text;
+}
+
 std::vector<HostCall> Ledger::CallsNamed(std::string_view name) const {
   std::vector<HostCall> named;
   for (const HostCall& call : calls_) {

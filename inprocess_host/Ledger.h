@@ -38,6 +38,8 @@ class Ledger {
   // Call log. Record returns the call's position for SetResult.
   std::size_t Record(std::string name, std::string args);
   void SetResult(std::size_t call, A_long result);
+  // Appends " -> <text>" to the call's argument record (what a call handed back).
+  void Annotate(std::size_t call, const std::string& text);
   const std::vector<HostCall>& Calls() const { return calls_; }
   std::vector<HostCall> CallsNamed(std::string_view name) const;
   std::vector<std::string> CallNames() const;

@@ -1,0 +1,91 @@
+// "PF ANSI Suite" 1 and "PF Handle Suite" 2.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "inprocess_host/CallGuard.h"
+#include "inprocess_host/HostCallbacks.h"
+
+namespace tavik::inprocess {
+
+namespace {
+
+// The suite's sprintf has no buffer size; the module writes only into PF_OutData's return_msg,
+// so the host never writes more than that and reports anything longer as a violation.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+A_long
+AnsiSprintf(A_char* buffer, const A_char* format, ...) {
+  CallGuard call("sprintf", "format=" + Quote(format));
+  if (call.host() == nullptr) return 0;
+  if (buffer == nullptr || format == nullptr) {
+    call.Misuse("null buffer or format");
+    return 0;
+  }
+  std::va_list args;
+  va_start(args, format);
+  const int wanted = std::vsnprintf(buffer, PF_MAX_RETURN_MSG_LEN, format, args);
+  va_end(args);
+  if (wanted < 0) {
+    call.Misuse("format failed");
+    buffer[0] = '\0';
+    return 0;
+  }
+  if (wanted >= PF_MAX_RETURN_MSG_LEN) {
+    call.Misuse(std::to_string(wanted) + " characters do not fit " +
+                std::to_string(PF_MAX_RETURN_MSG_LEN) + " bytes; cut");
+  }
+  call.Note(Quote(buffer));
+  return std::min(wanted, PF_MAX_RETURN_MSG_LEN - 1);
+}
+
+PF_Handle HostNewHandle(A_u_longlong size) {
+  CallGuard call("host_new_handle", "size=" + std::to_string(size));
+  if (call.host() == nullptr || call.Fails() || call.HandsBackNull()) {
+    call.Note("null");
+    return nullptr;
+  }
+  HandleStore& handles = call.host()->handles();
+  PF_Handle handle = handles.New(size);
+  call.Note(handle == nullptr ? std::string("null") : handles.Describe(handle));
+  return handle;
+}
+
+std::string DescribeHandle(PF_Handle handle) {
+  InProcessHost* host = InProcessHost::Current();
+  return host == nullptr ? std::string("?") : host->handles().Describe(handle);
+}
+
+void* HostLockHandle(PF_Handle handle) {
+  CallGuard call("host_lock_handle", DescribeHandle(handle));
+  if (call.host() == nullptr || call.Fails() || call.HandsBackNull()) {
+    call.Note("null");
+    return nullptr;
+  }
+  void* memory = call.host()->handles().Lock(handle);
+  if (memory == nullptr) call.Note("null");
+  return memory;
+}
+
+void HostUnlockHandle(PF_Handle handle) {
+  CallGuard call("host_unlock_handle", DescribeHandle(handle));
+  if (call.host() != nullptr) call.host()->handles().Unlock(handle);
+}
+
+void HostDisposeHandle(PF_Handle handle) {
+  CallGuard call("host_dispose_handle", DescribeHandle(handle));
+  if (call.host() != nullptr) call.host()->handles().Dispose(handle);
+}
+
+const PF_ANSICallbacksSuite1 kAnsiSuite1{AnsiSprintf};
+const PF_HandleSuite2 kHandleSuite2{HostNewHandle, HostLockHandle, HostUnlockHandle,
+                                    HostDisposeHandle};
+
+}  // namespace
+
+const PF_ANSICallbacksSuite1* AnsiSuite1() { return &kAnsiSuite1; }
+const PF_HandleSuite2* HandleSuite2() { return &kHandleSuite2; }
+
+}  // namespace tavik::inprocess

@@ -1,0 +1,67 @@
+// SPBasicSuite: the host's suites by name and version, each acquisition held in the ledger until
+// released.
+#include <cstring>
+
+#include "inprocess_host/CallGuard.h"
+#include "inprocess_host/HostCallbacks.h"
+
+namespace tavik::inprocess {
+
+namespace {
+
+const void* FindSuite(const char* name, A_long version) {
+  struct Entry {
+    const char* name;
+    A_long version;
+    const void* table;
+  };
+  const Entry entries[] = {
+      {kPFANSISuite, kPFANSISuiteVersion1, AnsiSuite1()},
+      {kPFHandleSuite, kPFHandleSuiteVersion2, HandleSuite2()},
+      {kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1, PFInterfaceSuite1()},
+      {kAEGPEffectSuite, kAEGPEffectSuiteVersion3, EffectSuite3()},
+      {kAEGPStreamSuite, kAEGPStreamSuiteVersion7, StreamSuite7()},
+      {kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion3, DynamicStreamSuite3()},
+  };
+  if (name == nullptr) return nullptr;
+  for (const Entry& entry : entries) {
+    if (entry.version == version && std::strcmp(entry.name, name) == 0) return entry.table;
+  }
+  return nullptr;
+}
+
+SPErr AcquireSuite(const char* name, A_long version, const void** suite) {
+  const std::string subject = SuiteSubject(name, version);
+  CallGuard call("AcquireSuite", subject, subject);
+  if (call.host() == nullptr) return kSuiteNotFound;
+  if (call.Fails()) return call.Answer(call.FaultCode());
+  if (suite == nullptr) {
+    call.Misuse("null address for the suite");
+    return call.Answer(kSuiteNotFound);
+  }
+  const void* table = FindSuite(name, version);
+  if (table == nullptr) return call.Answer(kSuiteNotFound);
+  if (call.HandsBackNull()) {
+    *suite = nullptr;
+    call.Note("null table");
+    return call.Answer(PF_Err_NONE);
+  }
+  *suite = table;
+  call.host()->ledger().Take(Holding::kSuite, subject);
+  return call.Answer(PF_Err_NONE);
+}
+
+SPErr ReleaseSuite(const char* name, A_long version) {
+  const std::string subject = SuiteSubject(name, version);
+  CallGuard call("ReleaseSuite", subject, subject);
+  if (call.host() == nullptr) return kSuiteNotFound;
+  if (call.Fails()) return call.Answer(call.FaultCode());
+  if (!call.host()->ledger().Give(Holding::kSuite, subject)) return call.Answer(kSuiteNotFound);
+  return call.Answer(PF_Err_NONE);
+}
+
+}  // namespace
+
+SPBasicSuite BasicSuiteTable() { return SPBasicSuite{AcquireSuite, ReleaseSuite}; }
+
+}  // namespace tavik::inprocess

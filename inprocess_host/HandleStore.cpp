@@ -1,0 +1,94 @@
+#include "inprocess_host/HandleStore.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace tavik::inprocess {
+
+HandleStore::~HandleStore() = default;
+
+std::string HandleStore::Key(A_long id) { return "handle#" + std::to_string(id); }
+
+HandleStore::Block* HandleStore::Find(PF_Handle handle) {
+  auto it = blocks_.find(handle);
+  return it == blocks_.end() ? nullptr : it->second.get();
+}
+
+const HandleStore::Block* HandleStore::Find(PF_Handle handle) const {
+  auto it = blocks_.find(handle);
+  return it == blocks_.end() ? nullptr : it->second.get();
+}
+
+bool HandleStore::Owns(PF_Handle handle) const { return Find(handle) != nullptr; }
+
+A_u_longlong HandleStore::SizeOf(PF_Handle handle) const {
+  const Block* block = Find(handle);
+  return block == nullptr ? 0 : block->size;
+}
+
+std::string HandleStore::Describe(PF_Handle handle) const {
+  const Block* block = Find(handle);
+  return block == nullptr ? std::string(handle == nullptr ? "null handle" : "unknown handle")
+                          : Key(block->id);
+}
+
+PF_Handle HandleStore::New(A_u_longlong size) {
+  if (size > limit_ - live_bytes_ || size >= std::numeric_limits<std::size_t>::max()) {
+    return nullptr;
+  }
+  auto block = std::make_unique<Block>();
+  const std::size_t bytes = size == 0 ? 1 : static_cast<std::size_t>(size);
+  block->bytes.reset(new (std::nothrow) unsigned char[bytes]);
+  if (!block->bytes) return nullptr;
+  std::memset(block->bytes.get(), fill_, bytes);
+  block->memory = block->bytes.get();
+  block->size = size;
+  block->id = next_id_++;
+  PF_Handle handle = &block->memory;
+  ledger_.Take(Holding::kHandle, Key(block->id));
+  blocks_.emplace(handle, std::move(block));
+  live_bytes_ += size;
+  if (live_bytes_ > peak_bytes_) peak_bytes_ = live_bytes_;
+  return handle;
+}
+
+void* HandleStore::Lock(PF_Handle handle) {
+  Block* block = Find(handle);
+  if (block == nullptr) {
+    ledger_.Violation("host_lock_handle of " + Describe(handle));
+    return nullptr;
+  }
+  ++block->locks;
+  ledger_.Take(Holding::kHandleLock, Key(block->id));
+  return block->memory;
+}
+
+void HandleStore::Unlock(PF_Handle handle) {
+  Block* block = Find(handle);
+  if (block == nullptr) {
+    ledger_.Violation("host_unlock_handle of " + Describe(handle));
+    return;
+  }
+  if (ledger_.Give(Holding::kHandleLock, Key(block->id))) --block->locks;
+}
+
+void HandleStore::Dispose(PF_Handle handle) {
+  Block* block = Find(handle);
+  if (block == nullptr) {
+    ledger_.Violation("host_dispose_handle of " + Describe(handle));
+    return;
+  }
+  const std::string key = Key(block->id);
+  if (block->locks > 0) {
+    ledger_.Violation("host_dispose_handle of " + key + " while locked " +
+                      std::to_string(block->locks) + " time(s)");
+    for (; block->locks > 0; --block->locks) ledger_.Give(Holding::kHandleLock, key);
+  }
+  ledger_.Give(Holding::kHandle, key);
+  live_bytes_ -= block->size;
+  blocks_.erase(handle);
+}
+
+}  // namespace tavik::inprocess
