@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "RecordingParamsHost.h"
+#include "TavikHostApi.h"
+#include "host/EntryPoint.h"
+
+namespace tavik {
+namespace {
+
+using testing::RecordingParamsHost;
+
+template <typename Record>
+Record Pattern(unsigned char byte) {
+  Record record;
+  std::memset(&record, byte, sizeof record);
+  return record;
+}
+
+template <typename Record>
+bool SameBytes(const Record& a, const Record& b) {
+  return std::memcmp(&a, &b, sizeof(Record)) == 0;
+}
+
+class UnroutedSelector : public ::testing::TestWithParam<PF_Cmd> {};
+
+// The records are filled with a pattern whose pointers lead nowhere: reading through any of them,
+// or writing any byte, shows.
+TEST_P(UnroutedSelector, AnswersNoneAndTouchesNothing) {
+  PF_InData in_data = Pattern<PF_InData>(0xA5);
+  PF_OutData out_data = Pattern<PF_OutData>(0x5A);
+  PF_LayerDef output = Pattern<PF_LayerDef>(0x3C);
+  PF_ParamDef param = Pattern<PF_ParamDef>(0xC3);
+  PF_ParamDef* params[] = {&param};
+  unsigned char extra[64];
+  std::memset(extra, 0x69, sizeof extra);
+  const PF_InData in_before = in_data;
+  const PF_OutData out_before = out_data;
+  const PF_LayerDef output_before = output;
+  const PF_ParamDef param_before = param;
+
+  EXPECT_EQ(entryPointFunc(GetParam(), &in_data, &out_data, params, &output, extra), PF_Err_NONE);
+  EXPECT_TRUE(SameBytes(in_data, in_before));
+  EXPECT_TRUE(SameBytes(out_data, out_before));
+  EXPECT_TRUE(SameBytes(output, output_before));
+  EXPECT_TRUE(SameBytes(param, param_before));
+  for (unsigned char byte : extra) {
+    ASSERT_EQ(byte, 0x69);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryPoint, UnroutedSelector,
+                         ::testing::Values(2, 3, 5, 10, 12, 13, 15, 18, 22, 25, 26, 1000, -1, -24,
+                                           INT_MIN, INT_MAX));
+
+TEST(GlobalSetup, WritesVersionAndFlagsAndNothingElse) {
+  // Global setup reads nothing of PF_InData, so a record of wild pointers must do.
+  PF_InData in_data = Pattern<PF_InData>(0xA5);
+  PF_OutData out_data = Pattern<PF_OutData>(0x5A);
+  PF_OutData expected = out_data;
+  expected.my_version = 0x90000;
+  expected.out_flags = 0x6000040;
+  expected.out_flags2 = 0x1400;
+
+  EXPECT_EQ(entryPointFunc(PF_Cmd_GLOBAL_SETUP, &in_data, &out_data, nullptr, nullptr, nullptr),
+            PF_Err_NONE);
+  EXPECT_EQ(out_data.my_version, 0x90000u);
+  EXPECT_EQ(out_data.out_flags, 0x6000040);
+  EXPECT_EQ(out_data.out_flags2, 0x1400);
+  EXPECT_TRUE(SameBytes(out_data, expected)) << "a byte outside the three fields changed";
+}
+
+struct Thrown {
+  const char* what;
+  std::function<void()> raise;
+};
+
+class GuardedThrow : public ::testing::TestWithParam<Thrown> {};
+
+// A host callback stands in for any handler code that throws: the guard must hold whatever
+// passes through it.
+TEST_P(GuardedThrow, AnswersInternalStructDamaged) {
+  RecordingParamsHost host;
+  const std::function<void()> raise = GetParam().raise;
+  host.answer = [&](std::size_t call) {
+    if (call == 1) raise();
+    return PF_Err_NONE;
+  };
+  PF_OutData out_data{};
+  EXPECT_EQ(
+      entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out_data, nullptr, nullptr, nullptr),
+      PF_Err_INTERNAL_STRUCT_DAMAGED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryPoint, GuardedThrow,
+    ::testing::Values(Thrown{"PF_Err 516", [] { throw PF_Err{PF_Err_BAD_CALLBACK_PARAM}; }},
+                      Thrown{"PF_Err 4", [] { throw PF_Err{PF_Err_OUT_OF_MEMORY}; }},
+                      Thrown{"std::runtime_error", [] { throw std::runtime_error("host"); }},
+                      Thrown{"std::bad_alloc", [] { throw std::bad_alloc(); }},
+                      Thrown{"a plain int", [] { throw 7; }}),
+    [](const ::testing::TestParamInfo<Thrown>& param_info) {
+      std::string name;
+      for (const char* c = param_info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
+
+TEST(EntryPoint, SuiteFailureInsideAHandlerAnswers512Not516) {
+  // With no basic suite, About's SuiteScope throws PF_Err_BAD_CALLBACK_PARAM.
+  PF_InData in_data{};
+  PF_OutData out_data{};
+  EXPECT_EQ(entryPointFunc(PF_Cmd_ABOUT, &in_data, &out_data, nullptr, nullptr, nullptr),
+            PF_Err_INTERNAL_STRUCT_DAMAGED);
+}
+
+}  // namespace
+}  // namespace tavik

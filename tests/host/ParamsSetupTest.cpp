@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "RecordingParamsHost.h"
+#include "TavikHostApi.h"
+#include "host/EntryPoint.h"
+#include "host/StringTable.h"
+
+namespace tavik {
+namespace {
+
+using testing::RecordingParamsHost;
+
+PF_ParamDef Blank(PF_ParamType type, A_long persistent_id, const char* name) {
+  PF_ParamDef def;
+  std::memset(&def, 0, sizeof def);
+  def.param_type = type;
+  def.uu.id = persistent_id;
+  std::strcpy(def.name, name);
+  return def;
+}
+
+// The five definitions as projects store them; every field not set here must be zero.
+std::vector<PF_ParamDef> ExpectedDefinitions() {
+  PF_ParamDef amount = Blank(PF_Param_FLOAT_SLIDER, 5, "Blur Amount");
+  amount.u.fs_d.value = 5.0;
+  amount.u.fs_d.dephault = 5.0f;
+  amount.u.fs_d.valid_min = 1.0f;
+  amount.u.fs_d.valid_max = 1000.0f;
+  amount.u.fs_d.slider_min = 1.0f;
+  amount.u.fs_d.slider_max = 50.0f;
+  amount.u.fs_d.precision = 2;
+  amount.u.fs_d.curve_tolerance = 0.05f;
+
+  PF_ParamDef smoothness = Blank(PF_Param_FIX_SLIDER, 6, "Blur Smoothness");
+  smoothness.u.fd.value = 0x640000;
+  smoothness.u.fd.dephault = 0x640000;
+  smoothness.u.fd.valid_min = 0x10000;
+  smoothness.u.fd.valid_max = 0x640000;
+  smoothness.u.fd.slider_min = 0x10000;
+  smoothness.u.fd.slider_max = 0x640000;
+  smoothness.u.fd.precision = 1;
+  smoothness.u.fd.display_flags = PF_ValueDisplayFlag_PERCENT;
+
+  PF_ParamDef repeat = Blank(PF_Param_SLIDER, 3, "Number of Repeat");
+  repeat.u.sd.value = 2;
+  repeat.u.sd.dephault = 2;
+  repeat.u.sd.valid_min = 1;
+  repeat.u.sd.valid_max = 10;
+  repeat.u.sd.slider_min = 1;
+  repeat.u.sd.slider_max = 10;
+
+  PF_ParamDef bias = Blank(PF_Param_POPUP, 4, "Bias Direction");
+  bias.u.pd.value = 1;
+  bias.u.pd.num_choices = 2;
+  bias.u.pd.dephault = 1;
+  bias.u.pd.namesptr = GetTableString(STR_BIAS_CHOICES);
+
+  PF_ParamDef legacy = Blank(PF_Param_CHECKBOX, 7, "Legacy");
+  legacy.flags = PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS;
+  legacy.u.bd.value = 1;
+  legacy.u.bd.dephault = 0;
+  legacy.u.bd.nameptr = GetTableString(STR_LEGACY);
+
+  return {amount, smoothness, repeat, bias, legacy};
+}
+
+PF_OutData PatternOutData() {
+  PF_OutData out;
+  std::memset(&out, 0x5A, sizeof out);
+  return out;
+}
+
+TEST(ParamsSetup, AddsTheFiveDefinitionsInIndexOrder) {
+  RecordingParamsHost host;
+  PF_OutData out = PatternOutData();
+  ASSERT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
+            PF_Err_NONE);
+
+  EXPECT_EQ(out.num_params, 6);
+  EXPECT_EQ(RecordingParamsHost::strcpy_calls, 5) << "names go through the host's strcpy";
+  const std::vector<PF_ParamDef> expected = ExpectedDefinitions();
+  ASSERT_EQ(host.added().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const RecordingParamsHost::Added& added = host.added()[i];
+    SCOPED_TRACE("parameter " + std::to_string(i + 1) + " \"" + expected[i].name + "\"");
+    EXPECT_EQ(added.index, -1) << "appended at the end";
+    EXPECT_EQ(added.effect_ref, host.InData()->effect_ref);
+    EXPECT_EQ(added.def.param_type, expected[i].param_type);
+    EXPECT_EQ(added.def.uu.id, expected[i].uu.id);
+    EXPECT_STREQ(added.def.name, expected[i].name);
+    const auto* actual_bytes = reinterpret_cast<const unsigned char*>(&added.def);
+    const auto* expected_bytes = reinterpret_cast<const unsigned char*>(&expected[i]);
+    for (std::size_t b = 0; b < sizeof(PF_ParamDef); ++b) {
+      ASSERT_EQ(actual_bytes[b], expected_bytes[b])
+          << "first difference at byte " << b << " of PF_ParamDef (union at "
+          << offsetof(PF_ParamDef, u) << ")";
+    }
+  }
+}
+
+TEST(ParamsSetup, ChoicesAndLabelReadFromTheStringTable) {
+  RecordingParamsHost host;
+  PF_OutData out = PatternOutData();
+  ASSERT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
+            PF_Err_NONE);
+  ASSERT_EQ(host.added().size(), 5u);
+  EXPECT_STREQ(host.added()[3].def.u.pd.namesptr, "Vertical|Horizontal");
+  EXPECT_STREQ(host.added()[4].def.u.bd.nameptr, "Legacy");
+}
+
+struct AddParamFailure {
+  std::size_t failing_call;  // 0-based
+  PF_Err code;
+};
+
+class ParamsSetupFailure : public ::testing::TestWithParam<AddParamFailure> {};
+
+TEST_P(ParamsSetupFailure, StopsAtTheFailingCallAndLeavesNumParams) {
+  const AddParamFailure failure = GetParam();
+  RecordingParamsHost host;
+  host.answer = [&](std::size_t call) {
+    return call == failure.failing_call ? failure.code : PF_Err_NONE;
+  };
+  PF_OutData out = PatternOutData();
+  const PF_OutData before = out;
+
+  EXPECT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
+            failure.code);
+  EXPECT_EQ(host.added().size(), failure.failing_call + 1);
+  EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << "PF_OutData must stay as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(AddParam, ParamsSetupFailure,
+                         ::testing::Values(AddParamFailure{0, PF_Err_OUT_OF_MEMORY},
+                                           AddParamFailure{2, PF_Err_OUT_OF_MEMORY},
+                                           AddParamFailure{4, PF_Err_BAD_CALLBACK_PARAM}));
+
+TEST(StringTable, HoldsEveryUserInterfaceString) {
+  const std::vector<std::string> expected = {
+      "",
+      "Tavik Blur",
+      "",  // the description: checked by its first line below
+      "Radius",
+      "Sigma",
+      "Number of Repeat",
+      "Bias Direction",
+      "Vertical|Horizontal",
+      "Blur Amount",
+      "Blur Smoothness",
+      "Legacy",
+  };
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(STR_COUNT));
+  for (A_u_long id = 0; id < STR_COUNT; ++id) {
+    SCOPED_TRACE("string " + std::to_string(id));
+    EXPECT_EQ(STRING_TABLE[id].id, id);
+    EXPECT_EQ(GetTableString(id), STRING_TABLE[id].text);
+    if (id != STR_DESCRIPTION) {
+      EXPECT_EQ(GetTableString(id), expected[id]);
+    }
+    const std::size_t length = std::strlen(STRING_TABLE[id].text);
+    for (std::size_t i = length; i < sizeof STRING_TABLE[id].text; ++i) {
+      ASSERT_EQ(STRING_TABLE[id].text[i], '\0') << "text field not zero after the string, at " << i;
+    }
+  }
+  const std::string description = GetTableString(STR_DESCRIPTION);
+  EXPECT_EQ(description.substr(0, description.find('\n')),
+            "Blur the source while keeping the selected divisions.");
+}
+
+}  // namespace
+}  // namespace tavik
