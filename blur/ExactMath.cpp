@@ -36,7 +36,8 @@ constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
 
 // Relative error bounds. The double evaluation stays below 2^-50 (times 1 + |log2 result| for
 // pow, whose argument of exp2 carries an error proportional to its size); the first bound leaves
-// a wide margin. Double-double evaluation stays below 2^-96 in the same terms.
+// a wide margin. The double-double evaluation stays below 2^-95 over the whole range of results
+// (|log2 result| < 152).
 constexpr double kFastBound = 0x1p-44;
 constexpr double kPreciseBound = 0x1p-90;
 
@@ -166,9 +167,15 @@ struct InverseFactorials {
 constexpr InverseFactorials kInverseFactorials;
 
 double ExpNearZero(double r) {
-  double p = kInverseFactorials.c[kFastDegree];
-  for (int n = kFastDegree - 1; n >= 0; --n) p = p * r + kInverseFactorials.c[n];
-  return p;
+  // Estrin's scheme: the exhaustive verification evaluates this billions of times, and the short
+  // dependency chain halves its latency against Horner's rule.
+  const double* c = kInverseFactorials.c;
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double low = (c[0] + c[1] * r) + r2 * (c[2] + c[3] * r);
+  const double middle = (c[4] + c[5] * r) + r2 * (c[6] + c[7] * r);
+  const double high = ((c[8] + c[9] * r) + r2 * (c[10] + c[11] * r)) + r4 * c[12];
+  return low + r4 * (middle + r4 * high);
 }
 
 // exp(z) for |z| <= 0.36 in double-double: nested Taylor form 1 + z(1 + z/2(1 + z/3(...))) up to
@@ -232,11 +239,15 @@ Normalised Normalise(double x) {
 // log2(m) in double through ln m = 2 atanh(u), u = (m - 1) / (m + 1), |u| <= 0.172: the series
 // 2u (1 + u^2/3 + u^4/5 + ...) to u^18 leaves a relative remainder below 2^-55.
 double Log2Near1(double m) {
-  constexpr int kTerms = 9;
   const double u = (m - 1.0) / (m + 1.0);  // m - 1 and m + 1 are exact: m has at most 25 bits
   const double w = u * u;
-  double s = 1.0 / (2 * kTerms + 1);
-  for (int j = kTerms - 1; j >= 0; --j) s = s * w + 1.0 / (2 * j + 1);
+  const double w2 = w * w;
+  const double w4 = w2 * w2;
+  // Coefficients 1 / (2j + 1), j = 0..9, folded at compile time.
+  const double low = (1.0 + w * (1.0 / 3)) + w2 * (1.0 / 5 + w * (1.0 / 7));
+  const double middle = (1.0 / 9 + w * (1.0 / 11)) + w2 * (1.0 / 13 + w * (1.0 / 15));
+  const double high = 1.0 / 17 + w * (1.0 / 19);
+  const double s = low + w4 * (middle + w4 * high);
   return (2.0 * u * s) * kInvLn2Hi;
 }
 
@@ -270,7 +281,8 @@ float PowPositive(float x, float y) {
   if (t >= 129.0) return kInfinity;
   if (t <= -152.0) return 0.0f;
   const int n = RoundToInt(t);
-  // ye - n is exact: both are multiples of min(ulp(y), 1) and their difference is below |y| + 1.
+  // ye - n is exact: it is ye itself when n == 0; otherwise |y| > 1/300, so both are multiples of
+  // 2^-32, and their difference is below |y| + 1.
   const double yeFraction = ye - n;
   const double s = yeFraction + yl;
   const double scale = Pow2(n);
