@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+
+#include "inprocess_host/HostWorld.h"
+
+namespace tavik::inprocess {
+namespace {
+
+struct ShapeCase {
+  const char* name;
+  WorldShape shape;
+};
+
+const ShapeCase kShapes[] = {
+    {"8bit_tight", {PixelDepth::k8, 5, 3, 0, RowOrder::kTopDown}},
+    {"8bit_padded", {PixelDepth::k8, 5, 3, 7, RowOrder::kTopDown}},
+    {"16bit_padded", {PixelDepth::k16, 4, 6, 6, RowOrder::kTopDown}},
+    {"float_padded", {PixelDepth::k32, 3, 4, 12, RowOrder::kTopDown}},
+    {"float_bottom_up", {PixelDepth::k32, 3, 4, 8, RowOrder::kBottomUp}},
+    {"8bit_bottom_up", {PixelDepth::k8, 2, 5, 3, RowOrder::kBottomUp}},
+    {"one_row", {PixelDepth::k16, 9, 1, 2, RowOrder::kBottomUp}},
+    {"one_column", {PixelDepth::k8, 1, 9, 0, RowOrder::kTopDown}},
+};
+
+class HostWorldShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+// The record must describe the memory exactly as the module will walk it: pixel (x, y) at
+// data + rowbytes * y + x * pixel size, padding after each row, 16-bit worlds flagged deep.
+TEST_P(HostWorldShapes, RecordDescribesTheMemory) {
+  const WorldShape& shape = GetParam().shape;
+  HostWorld world(shape);
+  const PF_EffectWorld& layer = *world.Layer();
+  const auto stride = static_cast<A_long>(
+      static_cast<A_long>(PixelSize(shape.depth)) * shape.width + shape.row_padding);
+  EXPECT_EQ(layer.rowbytes, shape.order == RowOrder::kBottomUp ? -stride : stride);
+  EXPECT_EQ(layer.width, shape.width);
+  EXPECT_EQ(layer.height, shape.height);
+  EXPECT_EQ(layer.world_flags & PF_WorldFlag_DEEP, shape.depth == PixelDepth::k16 ? 1 : 0);
+
+  // Write every channel of every pixel through the record's geometry, read back through the
+  // accessors, and check that nothing landed in the padding.
+  for (A_long y = 0; y < shape.height; ++y) {
+    for (A_long x = 0; x < shape.width; ++x) {
+      auto* pixel = static_cast<unsigned char*>(layer.data) +
+                    static_cast<std::ptrdiff_t>(layer.rowbytes) * y +
+                    static_cast<std::ptrdiff_t>(PixelSize(shape.depth)) * x;
+      const double base = 10.0 * y + x;
+      if (shape.depth == PixelDepth::k8) {
+        *reinterpret_cast<PF_Pixel8*>(pixel) = {A_u_char(base), A_u_char(base + 1),
+                                                A_u_char(base + 2), A_u_char(base + 3)};
+      } else if (shape.depth == PixelDepth::k16) {
+        *reinterpret_cast<PF_Pixel16*>(pixel) = {A_u_short(base), A_u_short(base + 1),
+                                                 A_u_short(base + 2), A_u_short(base + 3)};
+      } else {
+        *reinterpret_cast<PF_PixelFloat*>(pixel) = {float(base), float(base + 1), float(base + 2),
+                                                    float(base + 3)};
+      }
+    }
+  }
+  for (A_long y = 0; y < shape.height; ++y) {
+    for (A_long x = 0; x < shape.width; ++x) {
+      const PixelValue v = world.Get(x, y);
+      const double base = 10.0 * y + x;
+      EXPECT_EQ(v.alpha, base);
+      EXPECT_EQ(v.red, base + 1);
+      EXPECT_EQ(v.green, base + 2);
+      EXPECT_EQ(v.blue, base + 3) << "at " << x << ", " << y;
+    }
+  }
+  EXPECT_TRUE(world.PaddingIntact());
+}
+
+TEST_P(HostWorldShapes, CloneHasTheSamePixelsAndIsIndependent) {
+  HostWorld world(GetParam().shape);
+  world.Set(0, 0, {1, 2, 3, 4});
+  HostWorld copy = world.Clone();
+  EXPECT_TRUE(copy.SamePixels(world));
+  EXPECT_NE(copy.Layer()->data, world.Layer()->data);
+  copy.Set(0, 0, {5, 6, 7, 8});
+  EXPECT_FALSE(copy.SamePixels(world));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HostWorldShapes, ::testing::ValuesIn(kShapes),
+                         [](const auto& shape_case) { return std::string(shape_case.param.name); });
+
+TEST(HostWorld, PaddingWriteIsDetected) {
+  HostWorld world(PixelDepth::k8, 2, 2, 4);
+  EXPECT_TRUE(world.PaddingIntact());
+  world.Row(0)[2 * 4] = 0;  // first padding byte after row 0
+  EXPECT_FALSE(world.PaddingIntact());
+}
+
+TEST(HostWorld, EmptyWorldsHaveDistinctNonNullData) {
+  HostWorld a(PixelDepth::k8, 0, 0);
+  HostWorld b(PixelDepth::k32, 0, 5);
+  HostWorld c(PixelDepth::k16, 5, 0, 0, RowOrder::kBottomUp);
+  const std::set<void*> data{a.Layer()->data, b.Layer()->data, c.Layer()->data};
+  EXPECT_EQ(data.size(), 3u);
+  EXPECT_EQ(data.count(nullptr), 0u);
+  EXPECT_TRUE(a.PaddingIntact() && b.PaddingIntact() && c.PaddingIntact());
+  EXPECT_TRUE(a.SamePixels(a.Clone()));
+}
+
+TEST(HostWorld, RejectsImpossibleShapesAndWrongAccess) {
+  EXPECT_THROW(HostWorld(PixelDepth::k8, -1, 2), std::invalid_argument);
+  EXPECT_THROW(HostWorld(PixelDepth::k8, 2, -1), std::invalid_argument);
+  EXPECT_THROW(HostWorld(PixelDepth::k16, 2, 2, 3), std::invalid_argument);  // misaligned rows
+  EXPECT_THROW(HostWorld(PixelDepth::k32, 2, 2, 6), std::invalid_argument);
+  EXPECT_THROW(HostWorld(PixelDepth::k32, 200000000, 1), std::invalid_argument);  // rowbytes
+
+  HostWorld world(PixelDepth::k16, 3, 2);
+  EXPECT_THROW(world.At8(0, 0), std::logic_error);
+  EXPECT_THROW(world.At16(3, 0), std::out_of_range);
+  EXPECT_THROW(world.At16(0, -1), std::out_of_range);
+  EXPECT_NO_THROW(world.At16(2, 1));
+}
+
+}  // namespace
+}  // namespace tavik::inprocess
