@@ -8,8 +8,7 @@ namespace tavik {
 
 using CurrentPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                                const float* taps, std::int32_t width, std::int32_t height,
-                               std::int32_t bandCount, std::int32_t bandStart,
-                               std::int32_t radius);
+                               std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius);
 using LegacyPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                               const float* taps, std::int32_t width, std::int32_t height,
                               std::int32_t columnCount, std::int32_t rowCount,
@@ -22,7 +21,24 @@ struct PassSet {
   LegacyPassFn legacyColumn;
 };
 
-// The passes the schedules use.
+// Instruction-set levels of the passes, lowest first. The plain forms are the baseline.
+enum class PassLevel { PLAIN, AVX2, AVX512 };
+
+// Whether this processor (and its operating system) can run the level.
+bool PassLevelSupported(PassLevel level);
+
+// The best level this processor runs. The environment variable TAVIK_PASSES (plain, baseline,
+// avx2 or avx512) asks for a level instead; a level the processor lacks gives the best it has
+// below it. Read on every call: nothing is cached.
+PassLevel SelectPassLevel();
+
+// The passes of a level, or of the best supported level below it.
+PassSet PassesFor(PassLevel level);
+
+// "plain", "avx2" or "avx512".
+const char* PassLevelName(PassLevel level);
+
+// The passes the schedules use: PassesFor(SelectPassLevel()).
 PassSet SelectPasses();
 
 }  // namespace tavik

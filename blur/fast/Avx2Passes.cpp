@@ -1,0 +1,129 @@
+// The fast passes for processors with AVX2: 8 pixels per group.
+// Compiled with that target flag alone; see blur/fast/PassKernel.h for the design.
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "blur/fast/FastPasses.h"
+#include "blur/fast/PassKernel.h"
+
+namespace tavik {
+namespace {
+
+// Masks are whole float lanes, all ones where set.
+struct Avx2 {
+  static constexpr int N = 8;
+  static constexpr int CURRENT_BLOCK = 2;
+  static constexpr int LEGACY_BLOCK = 1;
+  using F = __m256;
+  using I = __m256i;
+  using M = __m256;
+
+  static F Zero() { return _mm256_setzero_ps(); }
+  static F Set1(float v) { return _mm256_set1_ps(v); }
+  static F Load(const float* p) { return _mm256_loadu_ps(p); }
+  static F LoadWhere(M m, const float* p) { return _mm256_maskload_ps(p, _mm256_castps_si256(m)); }
+  static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
+  static void StoreWhere(float* p, M m, F v) { _mm256_maskstore_ps(p, _mm256_castps_si256(m), v); }
+  // Of two NaNs an addition keeps its first operand's. The plain passes add each product to the
+  // sum, so the sum must come first; the compiler treats addition as commutative and would swap
+  // the operands at will, hence the instruction written out.
+  static F Add(F sum, F v) {
+    F result;
+    asm("vaddps %2, %1, %0" : "=x"(result) : "x"(sum), "xm"(v));
+    return result;
+  }
+  // Lanes left out add -0.0, which leaves every value as it is (-0.0, infinities and NaN
+  // included).
+  static F AddWhere(F sum, M m, F v) {
+    return Add(sum, _mm256_blendv_ps(_mm256_set1_ps(-0.0f), v, m));
+  }
+  static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
+  static F Div(F a, F b) { return _mm256_div_ps(a, b); }
+  static F Select(M m, F yes, F no) { return _mm256_blendv_ps(no, yes, m); }
+  static M Differs(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_OQ); }
+  static M NonZero(F a) { return _mm256_cmp_ps(a, Zero(), _CMP_NEQ_OQ); }
+  static M And(M a, M b) { return _mm256_and_ps(a, b); }
+  static M Or(M a, M b) { return _mm256_or_ps(a, b); }
+  static M Not(M a) { return _mm256_xor_ps(a, _mm256_castsi256_ps(_mm256_set1_epi32(-1))); }
+  static std::uint64_t Bits(M m) { return static_cast<std::uint32_t>(_mm256_movemask_ps(m)); }
+  static M FromBits(std::uint64_t bits) {
+    const I lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const I set = _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits & 0xff)), lane);
+    return _mm256_castsi256_ps(_mm256_cmpeq_epi32(set, lane));
+  }
+
+  static I LoadInts(const std::int32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static M AtLeast(I v, std::int32_t d) {
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(v, _mm256_set1_epi32(d - 1)));
+  }
+  static std::int32_t ReduceMin(I v) {
+    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4e));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xb1));
+    return _mm_cvtsi128_si32(m);
+  }
+  static std::int32_t MinOpaque(I v, std::int32_t none) {
+    const I opaque = _mm256_castps_si256(AtLeast(v, 0));
+    return ReduceMin(_mm256_blendv_epi8(_mm256_set1_epi32(none), v, opaque));
+  }
+  static std::int32_t Max(I v) {
+    __m128i m = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0x4e));
+    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0xb1));
+    return _mm_cvtsi128_si32(m);
+  }
+
+  // Float lane j of colour register c belongs to pixel (8c + j) / 3.
+  static I SpreadIndex(int c) {
+    switch (c) {
+      case 0:
+        return _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+      case 1:
+        return _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+      default:
+        return _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+    }
+  }
+  static I Spread(I pixel, int c) { return _mm256_permutevar8x32_epi32(pixel, SpreadIndex(c)); }
+  static F SpreadF(F pixel, int c) { return _mm256_permutevar8x32_ps(pixel, SpreadIndex(c)); }
+};
+
+}  // namespace
+
+namespace avx2 {
+
+void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
+                    const float* taps, std::int32_t width, std::int32_t height,
+                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+  fast::CurrentRow<Avx2>(mask, source, destination, taps, width, height, bandCount, bandStart,
+                         radius);
+}
+
+void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                       const float* taps, std::int32_t width, std::int32_t height,
+                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+  fast::CurrentColumn<Avx2>(mask, source, destination, taps, width, height, bandCount, bandStart,
+                            radius);
+}
+
+void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
+                   const float* taps, std::int32_t width, std::int32_t height,
+                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                   std::int32_t radius) {
+  fast::LegacyRow<Avx2>(mask, source, destination, taps, width, height, columnCount, rowCount,
+                        bandStart, radius);
+}
+
+void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                      const float* taps, std::int32_t width, std::int32_t height,
+                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                      std::int32_t radius) {
+  fast::LegacyColumn<Avx2>(mask, source, destination, taps, width, height, columnCount, rowCount,
+                           bandStart, radius);
+}
+
+}  // namespace avx2
+}  // namespace tavik

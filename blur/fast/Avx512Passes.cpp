@@ -1,0 +1,112 @@
+// The fast passes for processors with AVX-512 (F, BW, DQ, VL): 16 pixels per group.
+// Compiled with those target flags alone; see blur/fast/PassKernel.h for the design.
+#include <immintrin.h>
+
+// GCC 12's AVX-512 intrinsics start some results from _mm512_undefined_*(), which its
+// uninitialised-value analysis reports once inlined; those lanes are always overwritten.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <cstdint>
+
+#include "blur/fast/FastPasses.h"
+#include "blur/fast/PassKernel.h"
+
+namespace tavik {
+namespace {
+
+struct Avx512 {
+  static constexpr int N = 16;
+  static constexpr int CURRENT_BLOCK = 4;
+  static constexpr int LEGACY_BLOCK = 2;
+  using F = __m512;
+  using I = __m512i;
+  using M = __mmask16;
+
+  static F Zero() { return _mm512_setzero_ps(); }
+  static F Set1(float v) { return _mm512_set1_ps(v); }
+  static F Load(const float* p) { return _mm512_loadu_ps(p); }
+  static F LoadWhere(M m, const float* p) { return _mm512_maskz_loadu_ps(m, p); }
+  static void Store(float* p, F v) { _mm512_storeu_ps(p, v); }
+  static void StoreWhere(float* p, M m, F v) { _mm512_mask_storeu_ps(p, m, v); }
+  // Of two NaNs an addition keeps its first operand's. The plain passes add each product to the
+  // sum, so the sum must come first; the compiler treats addition as commutative and would swap
+  // the operands at will, hence the instructions written out.
+  static F Add(F sum, F v) {
+    F result;
+    asm("vaddps %2, %1, %0" : "=v"(result) : "v"(sum), "vm"(v));
+    return result;
+  }
+  static F AddWhere(F sum, M m, F v) {
+    asm("vaddps %1, %0, %0%{%2%}" : "+v"(sum) : "vm"(v), "Yk"(m));
+    return sum;
+  }
+  static F Mul(F a, F b) { return _mm512_mul_ps(a, b); }
+  static F Div(F a, F b) { return _mm512_div_ps(a, b); }
+  static F Select(M m, F yes, F no) { return _mm512_mask_blend_ps(m, no, yes); }
+  static M Differs(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_NEQ_OQ); }
+  static M NonZero(F a) { return _mm512_cmp_ps_mask(a, Zero(), _CMP_NEQ_OQ); }
+  static M And(M a, M b) { return static_cast<M>(a & b); }
+  static M Or(M a, M b) { return static_cast<M>(a | b); }
+  static M Not(M a) { return static_cast<M>(~a); }
+  static std::uint64_t Bits(M m) { return m; }
+  static M FromBits(std::uint64_t bits) { return static_cast<M>(bits); }
+
+  static I LoadInts(const std::int32_t* p) { return _mm512_loadu_si512(p); }
+  static M AtLeast(I v, std::int32_t d) { return _mm512_cmpge_epi32_mask(v, _mm512_set1_epi32(d)); }
+  static std::int32_t MinOpaque(I v, std::int32_t none) {
+    return _mm512_reduce_min_epi32(
+        _mm512_mask_blend_epi32(AtLeast(v, 0), _mm512_set1_epi32(none), v));
+  }
+  static std::int32_t Max(I v) { return _mm512_reduce_max_epi32(v); }
+
+  // Float lane j of colour register c belongs to pixel (16c + j) / 3.
+  static I SpreadIndex(int c) {
+    switch (c) {
+      case 0:
+        return _mm512_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+      case 1:
+        return _mm512_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+      default:
+        return _mm512_setr_epi32(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    }
+  }
+  static I Spread(I pixel, int c) { return _mm512_permutexvar_epi32(SpreadIndex(c), pixel); }
+  static F SpreadF(F pixel, int c) { return _mm512_permutexvar_ps(SpreadIndex(c), pixel); }
+};
+
+}  // namespace
+
+namespace avx512 {
+
+void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
+                    const float* taps, std::int32_t width, std::int32_t height,
+                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+  fast::CurrentRow<Avx512>(mask, source, destination, taps, width, height, bandCount, bandStart,
+                           radius);
+}
+
+void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                       const float* taps, std::int32_t width, std::int32_t height,
+                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+  fast::CurrentColumn<Avx512>(mask, source, destination, taps, width, height, bandCount, bandStart,
+                              radius);
+}
+
+void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
+                   const float* taps, std::int32_t width, std::int32_t height,
+                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                   std::int32_t radius) {
+  fast::LegacyRow<Avx512>(mask, source, destination, taps, width, height, columnCount, rowCount,
+                          bandStart, radius);
+}
+
+void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                      const float* taps, std::int32_t width, std::int32_t height,
+                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                      std::int32_t radius) {
+  fast::LegacyColumn<Avx512>(mask, source, destination, taps, width, height, columnCount, rowCount,
+                             bandStart, radius);
+}
+
+}  // namespace avx512
+}  // namespace tavik
