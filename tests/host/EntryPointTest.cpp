@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -81,6 +82,8 @@ struct Thrown {
   const char* what;
   std::function<void()> raise;
 };
+
+void PrintTo(const Thrown& thrown, std::ostream* out) { *out << thrown.what; }
 
 class GuardedThrow : public ::testing::TestWithParam<Thrown> {};
 

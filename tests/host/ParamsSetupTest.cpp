@@ -8,6 +8,8 @@
 #include "TavikHostApi.h"
 #include "host/EntryPoint.h"
 #include "host/StringTable.h"
+#include "inprocess_host/InProcessHost.h"
+#include "pipeline/ParamIndices.h"
 
 namespace tavik {
 namespace {
@@ -110,6 +112,28 @@ TEST(ParamsSetup, ChoicesAndLabelReadFromTheStringTable) {
   ASSERT_EQ(host.added().size(), 5u);
   EXPECT_STREQ(host.added()[3].def.u.pd.namesptr, "Vertical|Horizontal");
   EXPECT_STREQ(host.added()[4].def.u.bd.nameptr, "Legacy");
+}
+
+// The checkbox's value and default differ on purpose: instances from projects saved before
+// "Legacy" existed keep the old look, new instances get the current mode.
+TEST(ParamsSetup, InstanceValuesFollowTheInstanceOrigin) {
+  for (const inprocess::InstanceOrigin origin :
+       {inprocess::InstanceOrigin::kNew, inprocess::InstanceOrigin::kOldProject}) {
+    const bool old_project = origin == inprocess::InstanceOrigin::kOldProject;
+    SCOPED_TRACE(old_project ? "old project" : "new instance");
+    inprocess::InProcessHost host(entryPointFunc);
+    host.SetInstanceOrigin(origin);
+    ASSERT_EQ(host.ParamsSetup(), PF_Err_NONE);
+    ASSERT_EQ(host.NumParams(), BLUR_NUM_PARAMS);
+
+    const inprocess::ParamTime at{};
+    EXPECT_EQ(host.params().ValueAt(BLUR_AMOUNT, at).u.fs_d.value, 5.0);
+    EXPECT_EQ(host.params().ValueAt(BLUR_SMOOTHNESS, at).u.fd.value, 100 * 0x10000);
+    EXPECT_EQ(host.params().ValueAt(BLUR_REPEAT, at).u.sd.value, 2);
+    EXPECT_EQ(host.params().ValueAt(BLUR_BIAS, at).u.pd.value, 1);
+    EXPECT_EQ(host.params().ValueAt(BLUR_LEGACY, at).u.bd.value, old_project ? 1 : 0);
+    EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  }
 }
 
 struct AddParamFailure {

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "TavikHostApi.h"
+#include "host/EntryPoint.h"
+#include "inprocess_host/InProcessHost.h"
+
+namespace tavik {
+namespace {
+
+using inprocess::Holding;
+using inprocess::InProcessHost;
+
+std::vector<std::string> AcquiredSuites(InProcessHost& host) {
+  std::vector<std::string> subjects;
+  for (const inprocess::HostCall& call : host.ledger().CallsNamed("AcquireSuite")) {
+    subjects.push_back(call.args.substr(0, call.args.find(" -> ")));
+  }
+  return subjects;
+}
+
+TEST(About, ShowsNameVersionAndDescription) {
+  InProcessHost host(entryPointFunc);
+  std::string message;
+  ASSERT_EQ(host.About(&message), PF_Err_NONE);
+  EXPECT_EQ(message,
+            "Tavik Blur v1.2.0\r"
+            "Blur the source while keeping the selected divisions.\n"
+            "Transparent pixels part the regions; alpha is never changed.");
+  EXPECT_EQ(AcquiredSuites(host), std::vector<std::string>{"PF ANSI Suite v1"});
+  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+}
+
+struct AboutFailure {
+  const char* name;
+  std::function<void(InProcessHost&)> arrange;
+};
+
+void PrintTo(const AboutFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class AboutWithoutAnsiSuite : public ::testing::TestWithParam<AboutFailure> {};
+
+TEST_P(AboutWithoutAnsiSuite, Answers512AndLeavesTheMessage) {
+  InProcessHost host(entryPointFunc);
+  PF_OutData on_entry{};
+  std::strcpy(on_entry.return_msg, "the host's own text");
+  host.SetOutDataOnEntry(on_entry);
+  GetParam().arrange(host);
+
+  EXPECT_EQ(host.About(), PF_Err_INTERNAL_STRUCT_DAMAGED);
+  EXPECT_EQ(std::memcmp(host.LastOutData().return_msg, on_entry.return_msg, PF_MAX_RETURN_MSG_LEN),
+            0);
+  EXPECT_EQ(host.ledger().CountOf("sprintf"), 0u);
+  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    About, AboutWithoutAnsiSuite,
+    ::testing::Values(AboutFailure{"NoBasicSuite",
+                                   [](InProcessHost& host) {
+                                     host.SetInDataEdit(
+                                         [](PF_InData& in_data) { in_data.pica_basicP = nullptr; });
+                                   }},
+                      AboutFailure{"SuiteRefused",
+                                   [](InProcessHost& host) {
+                                     host.faults().RefuseSuite(kPFANSISuite, kPFANSISuiteVersion1);
+                                   }},
+                      AboutFailure{"NullSuiteTable",
+                                   [](InProcessHost& host) {
+                                     host.faults().NullSuite(kPFANSISuite, kPFANSISuiteVersion1);
+                                   }}),
+    [](const ::testing::TestParamInfo<AboutFailure>& param_info) { return param_info.param.name; });
+
+}  // namespace
+}  // namespace tavik
