@@ -1,5 +1,7 @@
 #include "pipeline/WorkBuffers.h"
 
+#include <exception>
+
 #include "pipeline/HandleOps.h"
 
 namespace tavik {
@@ -43,30 +45,40 @@ bool WorkBuffers::Ready() const {
 
 void WorkBuffers::Release() {
   static constexpr Buffer RELEASE_ORDER[] = {PLANE_B, PLANE_A, TAPS, MASK};
-  // Each slot is cleared before its host call, so a throw never leads to a second release.
+  // Every step is tried even after one failed, so a suite refused for one call keeps nothing
+  // else from going back; the first failure is reported afterwards. A step whose suite was
+  // refused never reached the host: its slot stays set for the destructor's second attempt, and
+  // a handle that is still locked is not disposed.
+  std::exception_ptr failure;
+  const auto step = [&](void (*hostCall)(PF_InData*, PF_Handle), PF_Handle handle) {
+    try {
+      hostCall(in_data_, handle);
+      return true;
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+      return false;
+    }
+  };
   for (const Buffer buffer : RELEASE_ORDER) {
-    if (locked_[buffer] == nullptr) continue;
-    locked_[buffer] = nullptr;
-    UnlockHandle(in_data_, handles_[buffer]);
+    if (locked_[buffer] != nullptr && step(UnlockHandle, handles_[buffer])) {
+      locked_[buffer] = nullptr;
+    }
   }
   for (const Buffer buffer : RELEASE_ORDER) {
-    if (handles_[buffer] == nullptr) continue;
-    const PF_Handle handle = handles_[buffer];
-    handles_[buffer] = nullptr;
-    DisposeHandle(in_data_, handle);
+    if (handles_[buffer] != nullptr && locked_[buffer] == nullptr &&
+        step(DisposeHandle, handles_[buffer])) {
+      handles_[buffer] = nullptr;
+    }
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void WorkBuffers::ReleaseNoThrow() noexcept {
-  // Reached on the way out of an exception, or after Release() itself threw: the failure is
-  // already on its way to the host, so each remaining step is still tried and none is reported.
-  // Every round clears at least one slot, so the loop ends.
-  while (true) {
-    try {
-      Release();
-      return;
-    } catch (...) {
-    }
+  // Reached on the way out of an exception, or when Release() was never called or failed: what
+  // is still held gets one more attempt, and a failure here has nowhere to go.
+  try {
+    Release();
+  } catch (...) {
   }
 }
 

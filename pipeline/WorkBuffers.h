@@ -6,7 +6,7 @@
 // order. It stops at the first handle or lock the host cannot provide; the frame then has no
 // buffers (Ready() is false) and nothing may be written through them. Release unlocks B, A, taps,
 // mask and then disposes of them in the same order, skipping whatever was never obtained. The
-// destructor releases whatever is still held, so an exception never leaks a handle.
+// destructor releases whatever is still held, so an exception does not leak a handle.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,8 @@ class WorkBuffers {
   float* Taps() const { return static_cast<float*>(locked_[TAPS]); }
   std::uint8_t* Mask() const { return static_cast<std::uint8_t*>(locked_[MASK]); }
 
-  // Returns the buffers to the host. Throws PF_Err_BAD_CALLBACK_PARAM when the handle suite
-  // cannot be obtained; what was not yet released is then released by the destructor.
+  // Returns the buffers to the host. Throws PF_Err_BAD_CALLBACK_PARAM, after trying every step,
+  // when the handle suite cannot be obtained for one of them; the destructor tries those again.
   void Release();
 
  private:

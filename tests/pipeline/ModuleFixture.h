@@ -1,0 +1,122 @@
+// A module instance on the in-process host, driven through entryPointFunc, with the parameter
+// values a test names and frames with a recognisable pattern.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/EntryPoint.h"
+#include "inprocess_host/InProcessHost.h"
+#include "pipeline/ParamIndices.h"
+
+namespace tavik {
+
+using inprocess::FrameSetup;
+using inprocess::HostWorld;
+using inprocess::InProcessHost;
+using inprocess::PixelDepth;
+using inprocess::PixelValue;
+
+struct Params {
+  double amount = 5.0;
+  PF_Fixed smoothness = 100 << 16;
+  A_long repeat = 2;
+  A_long bias = 1;
+  A_long legacy = 0;
+};
+
+// Which pixels of a pattern frame are transparent.
+using Transparency = std::function<bool(A_long x, A_long y)>;
+
+inline bool NoneTransparent(A_long, A_long) { return false; }
+
+// Integer channel values that every depth holds exactly (0..255), with structure in both
+// directions; transparent pixels get alpha 0 and keep a colour of their own.
+inline HostWorld PatternWorld(PixelDepth depth, A_long width, A_long height,
+                              const Transparency& transparent = NoneTransparent, A_long padding = 0,
+                              inprocess::RowOrder order = inprocess::RowOrder::kTopDown) {
+  HostWorld world(depth, width, height, padding, order);
+  const double opaque = depth == PixelDepth::k8 ? 255 : depth == PixelDepth::k16 ? 32768 : 1.0;
+  for (A_long y = 0; y < height; ++y) {
+    for (A_long x = 0; x < width; ++x) {
+      world.Set(
+          x, y,
+          PixelValue{transparent(x, y) ? 0.0 : opaque, double((x * 37 + y * 91) % 256),
+                     double((x * x + 3 * y) % 200), double((255 - 11 * x + 7 * y * y) & 255)});
+    }
+  }
+  return world;
+}
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(host_.GlobalSetup(), PF_Err_NONE);
+    ASSERT_EQ(host_.ParamsSetup(), PF_Err_NONE);
+    SetParams(Params{});
+    host_.ledger().ClearCalls();
+  }
+
+  // After every command the module holds nothing of the host's and misused nothing.
+  void TearDown() override { EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report(); }
+
+  void SetParams(const Params& p) {
+    host_.params().SetFloat(BLUR_AMOUNT, p.amount);
+    host_.params().SetFixed(BLUR_SMOOTHNESS, p.smoothness);
+    host_.params().SetSlider(BLUR_REPEAT, p.repeat);
+    host_.params().SetPopup(BLUR_BIAS, p.bias);
+    host_.params().SetCheckbox(BLUR_LEGACY, p.legacy);
+  }
+
+  FrameSetup Frame(HostWorld& input, HostWorld& output) {
+    FrameSetup frame;
+    frame.input = &input;
+    frame.output = &output;
+    return frame;
+  }
+
+  // Pre-render, then smart render with a fresh call log; answers the smart render's result.
+  PF_Err SmartRender(const FrameSetup& frame) {
+    const PF_Err pre = host_.SmartPreRender(frame);
+    EXPECT_EQ(pre, PF_Err_NONE);
+    host_.ledger().ClearCalls();
+    return host_.SmartRender(frame);
+  }
+
+  // Blurs `input` through smart render into a fresh world of the same shape.
+  HostWorld SmartBlur(HostWorld& input, const FrameSetup* base = nullptr) {
+    HostWorld output(input.Shape());
+    FrameSetup frame = base != nullptr ? *base : FrameSetup{};
+    frame.input = &input;
+    frame.output = &output;
+    EXPECT_EQ(SmartRender(frame), PF_Err_NONE);
+    return output;
+  }
+
+  std::vector<std::string> CallNames() { return host_.ledger().CallNames(); }
+
+  InProcessHost host_{entryPointFunc};
+};
+
+// Every channel of every pixel equal.
+inline ::testing::AssertionResult SamePixels(const HostWorld& expected, const HostWorld& actual) {
+  if (expected.SamePixels(actual)) return ::testing::AssertionSuccess();
+  for (A_long y = 0; y < expected.Height(); ++y) {
+    for (A_long x = 0; x < expected.Width(); ++x) {
+      const PixelValue e = expected.Get(x, y);
+      const PixelValue a = actual.Get(x, y);
+      if (e.alpha != a.alpha || e.red != a.red || e.green != a.green || e.blue != a.blue) {
+        return ::testing::AssertionFailure()
+               << "first difference at (" << x << ", " << y << "): expected argb " << e.alpha << " "
+               << e.red << " " << e.green << " " << e.blue << ", got " << a.alpha << " " << a.red
+               << " " << a.green << " " << a.blue;
+      }
+    }
+  }
+  return ::testing::AssertionFailure() << "worlds differ in shape or depth";
+}
+
+}  // namespace tavik

@@ -1,0 +1,151 @@
+// The work buffers against a scripted handle suite: the calls a frame makes, in order, for
+// frames far too large to allocate, and for hosts that hand out no handle or no lock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "blur/BlurSettings.h"
+#include "pipeline/Schedules.h"
+#include "pipeline/WorkBuffers.h"
+
+namespace tavik {
+namespace {
+
+// The suite's functions are plain pointers, so the script is file-wide; each test resets it.
+struct HandleScript {
+  std::vector<std::string> calls;
+  int failNew = 0;   // the n-th host_new_handle answers null (1-based; 0 = never)
+  int failLock = 0;  // the n-th host_lock_handle answers null
+  int news = 0;
+  int locks = 0;
+  void* blocks[4] = {};  // handle i + 1 points at blocks[i]
+  float memory[4][64] = {};
+};
+HandleScript script;
+
+int HandleNumber(PF_Handle handle) { return static_cast<int>(handle - script.blocks) + 1; }
+
+PF_Handle NewHandle(A_u_longlong size) {
+  script.calls.push_back("new " + std::to_string(size));
+  if (++script.news == script.failNew) return nullptr;
+  script.blocks[script.news - 1] = script.memory[script.news - 1];
+  return &script.blocks[script.news - 1];
+}
+void* LockHandle(PF_Handle handle) {
+  script.calls.push_back("lock #" + std::to_string(HandleNumber(handle)));
+  return ++script.locks == script.failLock ? nullptr : *handle;
+}
+void UnlockHandle(PF_Handle handle) {
+  script.calls.push_back("unlock #" + std::to_string(HandleNumber(handle)));
+}
+void DisposeHandle(PF_Handle handle) {
+  script.calls.push_back("dispose #" + std::to_string(HandleNumber(handle)));
+}
+
+const PF_HandleSuite2 HANDLE_SUITE{NewHandle, LockHandle, UnlockHandle, DisposeHandle};
+
+SPErr Acquire(const char* name, A_long, const void** suite) {
+  if (std::strcmp(name, kPFHandleSuite) != 0) return 1;
+  *suite = &HANDLE_SUITE;
+  return 0;
+}
+SPErr Release(const char*, A_long) { return 0; }
+
+class WorkBuffersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { script = HandleScript{}; }
+  SPBasicSuite basic_{Acquire, Release};
+  PF_InData inData_ = [this] {
+    PF_InData in{};
+    in.pica_basicP = &basic_;
+    in.downsample_x = PF_RationalScale{1, 1};
+    return in;
+  }();
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(WorkBuffersTest, AllocatesLocksThenReleasesInItsOwnOrder) {
+  {
+    WorkBuffers buffers(&inData_, WorkBufferCounts{30, 6, 10});
+    EXPECT_TRUE(buffers.Ready());
+    EXPECT_EQ(buffers.PlaneA(), script.memory[0]);
+    EXPECT_EQ(buffers.Mask(), reinterpret_cast<std::uint8_t*>(script.memory[3]));
+    buffers.Release();
+    EXPECT_FALSE(buffers.Ready());
+  }
+  const Calls expected{"new 120",    "new 120",    "new 24",     "new 10",
+                       "lock #1",    "lock #2",    "lock #3",    "lock #4",
+                       "unlock #2",  "unlock #1",  "unlock #3",  "unlock #4",
+                       "dispose #2", "dispose #1", "dispose #3", "dispose #4"};
+  EXPECT_EQ(script.calls, expected);
+}
+
+TEST_F(WorkBuffersTest, MissingHandleOrLockReleasesWhatWasObtained) {
+  struct Case {
+    int failNew, failLock;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {1, 0, {"new 12"}},
+      {2, 0, {"new 12", "new 12", "dispose #1"}},
+      {4, 0, {"new 12", "new 12", "new 4", "new 1", "dispose #2", "dispose #1", "dispose #3"}},
+      {0,
+       1,
+       {"new 12", "new 12", "new 4", "new 1", "lock #1", "dispose #2", "dispose #1", "dispose #3",
+        "dispose #4"}},
+      {0,
+       3,
+       {"new 12", "new 12", "new 4", "new 1", "lock #1", "lock #2", "lock #3", "unlock #2",
+        "unlock #1", "dispose #2", "dispose #1", "dispose #3", "dispose #4"}},
+  };
+  for (const Case& c : cases) {
+    script = HandleScript{};
+    script.failNew = c.failNew;
+    script.failLock = c.failLock;
+    {
+      WorkBuffers buffers(&inData_, WorkBufferCounts{3, 1, 1});
+      EXPECT_FALSE(buffers.Ready());
+      buffers.Release();
+    }
+    EXPECT_EQ(script.calls, c.expected) << "new " << c.failNew << " lock " << c.failLock;
+  }
+}
+
+TEST_F(WorkBuffersTest, DestructorReleasesWhenReleaseWasNeverReached) {
+  {
+    WorkBuffers buffers(&inData_, WorkBufferCounts{3, 1, 1});
+    script.calls.clear();
+  }
+  const Calls expected{"unlock #2",  "unlock #1",  "unlock #3",  "unlock #4",
+                       "dispose #2", "dispose #1", "dispose #3", "dispose #4"};
+  EXPECT_EQ(script.calls, expected);
+}
+
+// A 30000 x 30000 frame: 2.7e9 floats per plane overflow a signed 32-bit count. The sizes asked
+// for must be the true ones, and when the host cannot lock the memory nothing is read or
+// written: the world's pixels are a null pointer here, so any access would crash.
+TEST_F(WorkBuffersTest, HugeFrameAsksForItsTrueSizesAndTouchesNothingWithoutMemory) {
+  PF_EffectWorld huge{};
+  huge.width = 30000;
+  huge.height = 30000;
+  huge.rowbytes = 30000 * 4;
+  BlurSettings settings{8, 5.0f, 100.0f, 1, BIAS_VERTICAL, false};
+  script.failLock = 1;
+  EXPECT_EQ(RunCurrentMode<PF_Pixel8>(&inData_, huge, huge, settings), PF_Err_NONE);
+  const Calls expected{"new 10800000000", "new 10800000000", "new 24",
+                       "new 900000000",   "lock #1",         "dispose #2",
+                       "dispose #1",      "dispose #3",      "dispose #4"};
+  EXPECT_EQ(script.calls, expected);
+
+  script = HandleScript{};
+  script.failLock = 1;
+  settings.legacy = true;
+  EXPECT_EQ(RunLegacyMode<PF_Pixel16>(&inData_, huge, huge, settings), PF_Err_NONE);
+  EXPECT_EQ(script.calls.at(2), "new 44");  // 2K + 1 = 11 taps
+}
+
+}  // namespace
+}  // namespace tavik
