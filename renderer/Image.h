@@ -1,0 +1,39 @@
+// An image as a file holds it: the file's description and its pixels, interleaved, in the sample
+// type the renderer hands frames over in (8-bit, 16-bit or 32-bit float).
+#pragma once
+
+#include <OpenImageIO/imageio.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tavik::renderer {
+
+// The pixel formats a file may hold. Half-float files are read and written as float.
+enum class FileSamples { kUint8, kUint16, kHalf, kFloat };
+
+struct Image {
+  OIIO::ImageSpec spec;  // size, channels, alpha channel, format and metadata as read
+  FileSamples samples = FileSamples::kUint8;
+  std::vector<unsigned char> pixels;  // width * height * nchannels samples of SampleType()
+
+  // uint8, uint16 or float.
+  OIIO::TypeDesc SampleType() const;
+  // The channel that holds alpha, or -1 for an RGB image.
+  int AlphaChannel() const;
+
+  template <typename T>
+  T* Samples() {
+    return reinterpret_cast<T*>(pixels.data());
+  }
+  template <typename T>
+  const T* Samples() const {
+    return reinterpret_cast<const T*>(pixels.data());
+  }
+};
+
+// "8-bit", "16-bit", "half-float", "float".
+const char* DescribeSamples(FileSamples samples);
+
+}  // namespace tavik::renderer
