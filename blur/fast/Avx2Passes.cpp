@@ -29,9 +29,8 @@ struct Avx2 {
   // sum, so the sum must come first; the compiler treats addition as commutative and would swap
   // the operands at will, hence the instruction written out.
   static F Add(F sum, F v) {
-    F result;
-    asm("vaddps %2, %1, %0" : "=x"(result) : "x"(sum), "xm"(v));
-    return result;
+    asm("vaddps %1, %0, %0" : "+x"(sum) : "xm"(v));
+    return sum;
   }
   // Lanes left out add -0.0, which leaves every value as it is (-0.0, infinities and NaN
   // included).

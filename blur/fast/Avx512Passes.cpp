@@ -32,9 +32,8 @@ struct Avx512 {
   // sum, so the sum must come first; the compiler treats addition as commutative and would swap
   // the operands at will, hence the instructions written out.
   static F Add(F sum, F v) {
-    F result;
-    asm("vaddps %2, %1, %0" : "=v"(result) : "v"(sum), "vm"(v));
-    return result;
+    asm("vaddps %1, %0, %0" : "+v"(sum) : "vm"(v));
+    return sum;
   }
   static F AddWhere(F sum, M m, F v) {
     asm("vaddps %1, %0, %0%{%2%}" : "+v"(sum) : "vm"(v), "Yk"(m));

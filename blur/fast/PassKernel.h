@@ -314,13 +314,12 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
       "chunks hold whole blocks");
   std::int32_t backRuns[ROW_CHUNK + V::N];
   std::int32_t forwardRuns[ROW_CHUNK + V::N];
-  RunTracker tracker;
   for (std::int32_t y = rowStart; y < rowStart + rowCount; ++y) {
     const std::ptrdiff_t rowFirst = std::ptrdiff_t{y} * width;
-    tracker.Start(MaskLine{mask + rowFirst, 1, width}, taps.radius, 0);
+    std::int32_t lastGap = -1;
     for (std::int32_t x0 = 0; x0 < columnCount; x0 += ROW_CHUNK) {
       const std::int32_t count = std::min(ROW_CHUNK, columnCount - x0);
-      for (std::int32_t i = 0; i < count; ++i) tracker.Reach(x0 + i, backRuns[i], forwardRuns[i]);
+      RowReach(mask + rowFirst, width, taps.radius, x0, count, lastGap, backRuns, forwardRuns);
       for (std::int32_t i = count; i < count + V::N; ++i) backRuns[i] = forwardRuns[i] = NO_RUN;
       const std::ptrdiff_t at = 3 * (rowFirst + x0);
       BlurSpan<V, kLegacy>(taps, source + at, destination + at, 3, backRuns, forwardRuns, count);
@@ -329,7 +328,7 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
 }
 
 // Rows per chunk of a column strip.
-constexpr std::int32_t COLUMN_CHUNK = 16;
+constexpr std::int32_t COLUMN_CHUNK = 32;
 
 // Columns [columnStart, columnStart + columnCount), rows [0, rowCount) of each. Strips of
 // adjacent columns go down the image together, one block per row.
@@ -338,26 +337,22 @@ void ColumnPass(const std::uint8_t* mask, const float* source, float* destinatio
                 const TapTable& taps, std::int32_t width, std::int32_t height,
                 std::int32_t columnCount, std::int32_t rowCount, std::int32_t columnStart) {
   constexpr std::int32_t STRIP = V::N * (kLegacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK);
-  std::int32_t backRuns[COLUMN_CHUNK][STRIP + V::N];
-  std::int32_t forwardRuns[COLUMN_CHUNK][STRIP + V::N];
-  RunTracker trackers[STRIP];
+  constexpr std::int32_t LANE_STRIDE = STRIP + V::N;
+  std::int32_t backRuns[COLUMN_CHUNK][LANE_STRIDE];
+  std::int32_t forwardRuns[COLUMN_CHUNK][LANE_STRIDE];
+  std::int32_t lastGap[STRIP];
   const std::ptrdiff_t step = std::ptrdiff_t{3} * width;
   for (std::int32_t x0 = columnStart; x0 < columnStart + columnCount; x0 += STRIP) {
     const std::int32_t lanes = std::min(STRIP, columnStart + columnCount - x0);
-    for (std::int32_t l = 0; l < lanes; ++l) {
-      trackers[l].Start(MaskLine{mask + x0 + l, width, height}, taps.radius, 0);
+    for (std::int32_t r = 0; r < COLUMN_CHUNK; ++r) {
+      for (std::int32_t l = lanes; l < LANE_STRIDE; ++l)
+        backRuns[r][l] = forwardRuns[r][l] = NO_RUN;
     }
+    std::fill(lastGap, lastGap + STRIP, -1);
     for (std::int32_t y0 = 0; y0 < rowCount; y0 += COLUMN_CHUNK) {
       const std::int32_t rows = std::min(COLUMN_CHUNK, rowCount - y0);
-      for (std::int32_t l = 0; l < STRIP + V::N; ++l) {
-        for (std::int32_t r = 0; r < rows; ++r) {
-          if (l < lanes) {
-            trackers[l].Reach(y0 + r, backRuns[r][l], forwardRuns[r][l]);
-          } else {
-            backRuns[r][l] = forwardRuns[r][l] = NO_RUN;
-          }
-        }
-      }
+      ColumnReach<STRIP>(mask + x0, width, height, taps.radius, y0, rows, lanes, lastGap,
+                         &backRuns[0][0], &forwardRuns[0][0], LANE_STRIDE);
       for (std::int32_t r = 0; r < rows; ++r) {
         const std::ptrdiff_t at = 3 * (std::ptrdiff_t{y0 + r} * width + x0);
         BlurSpan<V, kLegacy>(taps, source + at, destination + at, step, backRuns[r], forwardRuns[r],

@@ -1,10 +1,10 @@
-// How far each pixel's neighbour run reaches on either side of it, found by walking a line once.
+// How far each pixel's neighbour run reaches on either side of it.
 //
 // A fast pass needs, for every pixel, the number of taps it takes backwards and forwards before
 // the image edge, the radius or the first transparent pixel ends the walk. Knowing these up front
-// lets the tap loop run without a mask test. The trackers below give them for consecutive
-// positions of one line in amortised constant time, so a band never rescans a radius of mask
-// bytes per pixel and never needs a buffer the size of the frame.
+// lets the tap loop run without a mask test. They are found for a chunk of a line at a time, in a
+// buffer on the stack, with no branch per pixel: a row chunk walks its mask bytes once each way,
+// a column chunk walks rows of adjacent mask bytes, which the compiler vectorises across lanes.
 //
 // Included only by the per-instruction-set pass files, each compiled with its own target flags:
 // the unnamed namespace keeps each file's copy to itself, so the linker can never hand an
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tavik::fast {
 namespace {
@@ -21,68 +22,71 @@ namespace {
 // Marks a transparent (or absent) lane in extent arrays: it takes no taps at all.
 constexpr std::int32_t NO_RUN = -1;
 
-// One line of the mask: `extent` bytes `stride` apart.
-struct MaskLine {
-  const std::uint8_t* first;
-  std::ptrdiff_t stride;
-  std::int32_t extent;
+inline std::int32_t CappedEnd(std::int32_t position, std::int32_t radius, std::int32_t extent) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(extent, std::int64_t{position} + radius + 1));
+}
 
-  bool Opaque(std::int32_t position) const { return first[position * stride] != 0; }
-};
+// Positions [start, start + count) of a line whose mask bytes are contiguous. `lastGap` is the
+// last transparent position before `start` (-1 for none), carried from chunk to chunk; a line's
+// first chunk must start at 0.
+inline void RowReach(const std::uint8_t* line, std::int32_t extent, std::int32_t radius,
+                     std::int32_t start, std::int32_t count, std::int32_t& lastGap,
+                     std::int32_t* backward, std::int32_t* forward) {
+  const std::int32_t end = start + count;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t x = start + i;
+    const bool opaque = line[x] != 0;
+    backward[i] = opaque ? std::min(radius, x - lastGap - 1) : NO_RUN;
+    lastGap = opaque ? lastGap : x;
+  }
+  // The first transparent position at or after the end, as far as the radius can reach.
+  const std::int32_t lookEnd = CappedEnd(end - 1, radius, extent);
+  const void* gap = end < lookEnd ? std::memchr(line + end, 0, lookEnd - end) : nullptr;
+  std::int32_t nextGap =
+      gap ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(gap) - line) : lookEnd;
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    const std::int32_t x = start + i;
+    const bool opaque = line[x] != 0;
+    forward[i] = opaque ? std::min(radius, nextGap - x - 1) : NO_RUN;
+    nextGap = opaque ? nextGap : x;
+  }
+}
 
-// Visits positions 0, 1, 2, ... of a line in order (it may start at any position) and reports the
-// backward and forward reach of each, capped at the radius; NO_RUN for a transparent pixel.
-// Start() it at the first position to be visited.
-class RunTracker {
- public:
-  void Start(const MaskLine& line, std::int32_t radius, std::int32_t start) {
-    line_ = line;
-    radius_ = radius;
-    next_ = start;
-    gapFound_ = false;
-    // The last transparent pixel before `start` matters only within the radius.
-    const auto low =
-        static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{start} - radius - 1));
-    lastGap_ = low - 1;
-    for (std::int32_t q = start - 1; q >= low; --q) {
-      if (!line.Opaque(q)) {
-        lastGap_ = q;
-        break;
+// Rows [start, start + count) of `lanes` (at most kLanes) adjacent columns, whose mask bytes for
+// row y start at first + y * width. `lastGap` (one per lane) carries each column's last
+// transparent row from chunk to chunk, starting at row 0 with -1; row r of the extents is at
+// backward + r * laneStride.
+template <int kLanes>
+inline void ColumnReach(const std::uint8_t* first, std::ptrdiff_t width, std::int32_t height,
+                        std::int32_t radius, std::int32_t start, std::int32_t count,
+                        std::int32_t lanes, std::int32_t (&lastGap)[kLanes], std::int32_t* backward,
+                        std::int32_t* forward, std::ptrdiff_t laneStride) {
+  for (std::int32_t r = 0; r < count; ++r) {
+    const std::int32_t y = start + r;
+    const std::uint8_t* row = first + y * width;
+    std::int32_t* out = backward + r * laneStride;
+    for (std::int32_t l = 0; l < lanes; ++l) {
+      const bool opaque = row[l] != 0;
+      out[l] = opaque ? std::min(radius, y - lastGap[l] - 1) : NO_RUN;
+      lastGap[l] = opaque ? lastGap[l] : y;
+    }
+  }
+  // Walk up from as far below the chunk as the radius reaches.
+  const std::int32_t lookEnd = CappedEnd(start + count - 1, radius, height);
+  std::int32_t nextGap[kLanes];
+  for (int l = 0; l < kLanes; ++l) nextGap[l] = lookEnd;
+  for (std::int32_t y = lookEnd - 1; y >= start; --y) {
+    const std::uint8_t* row = first + y * width;
+    if (y < start + count) {
+      std::int32_t* out = forward + (y - start) * laneStride;
+      for (std::int32_t l = 0; l < lanes; ++l) {
+        out[l] = row[l] != 0 ? std::min(radius, nextGap[l] - y - 1) : NO_RUN;
       }
     }
+    for (std::int32_t l = 0; l < lanes; ++l) nextGap[l] = row[l] != 0 ? nextGap[l] : y;
   }
-
-  // Call for position, position + 1, ... in turn.
-  void Reach(std::int32_t position, std::int32_t& backward, std::int32_t& forward) {
-    if (!line_.Opaque(position)) {
-      lastGap_ = position;
-      backward = NO_RUN;
-      forward = NO_RUN;
-      return;
-    }
-    backward = std::min(radius_, position - lastGap_ - 1);
-    // next_ is the first transparent pixel after the position when gapFound_, otherwise the
-    // first position not yet scanned; everything between is opaque.
-    if (next_ <= position) {
-      next_ = position + 1;
-      gapFound_ = false;
-    }
-    if (!gapFound_) {
-      const std::int32_t limit = static_cast<std::int32_t>(
-          std::min<std::int64_t>(line_.extent, std::int64_t{position} + radius_ + 1));
-      while (next_ < limit && line_.Opaque(next_)) ++next_;
-      gapFound_ = next_ < limit;
-    }
-    forward = std::min(radius_, next_ - position - 1);
-  }
-
- private:
-  MaskLine line_{};
-  std::int32_t radius_ = 0;
-  std::int32_t lastGap_ = 0;
-  std::int32_t next_ = 0;
-  bool gapFound_ = false;
-};
+}
 
 }  // namespace
 }  // namespace tavik::fast
