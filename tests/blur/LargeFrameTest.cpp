@@ -1,0 +1,116 @@
+// Frames of more than 2^31 floats: offsets into the planes must not wrap. The planes are sparse
+// anonymous mappings, so only the pages a pass touches take memory.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "blur/LineImage.h"
+#include "blur/MaskedPass.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace tavik::test {
+namespace {
+
+#if defined(__linux__)
+class SparseBuffer {
+ public:
+  explicit SparseBuffer(std::size_t bytes)
+      : bytes_(bytes),
+        data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+  ~SparseBuffer() {
+    if (ok()) munmap(data_, bytes_);
+  }
+  SparseBuffer(const SparseBuffer&) = delete;
+  SparseBuffer& operator=(const SparseBuffer&) = delete;
+  bool ok() const { return data_ != MAP_FAILED; }
+  template <typename T>
+  T* as() const {
+    return static_cast<T*>(data_);
+  }
+
+ private:
+  std::size_t bytes_;
+  void* data_;
+};
+
+// 2^20 x 2^10 pixels: 3 * 2^30 floats per plane. An opaque run 2 4 8 ends the last row (row
+// passes) or the last column (column passes); every other pixel is transparent and zero.
+class LargeFrame : public ::testing::Test {
+ protected:
+  static constexpr std::int32_t WIDTH = 1 << 20;
+  static constexpr std::int32_t HEIGHT = 1 << 10;
+  static constexpr std::size_t PIXELS = std::size_t{WIDTH} * HEIGHT;
+
+  SparseBuffer mask_{PIXELS};
+  SparseBuffer source_{3 * PIXELS * sizeof(float)};
+  SparseBuffer destination_{3 * PIXELS * sizeof(float)};
+
+  void SetUp() override {
+    if (!mask_.ok() || !source_.ok() || !destination_.ok()) {
+      GTEST_SKIP() << "no address space for sparse planes";
+    }
+  }
+
+  std::ptrdiff_t Pixel(bool rows, std::int32_t fromEnd) const {
+    return rows ? std::ptrdiff_t{HEIGHT - 1} * WIDTH + (WIDTH - 1 - fromEnd)
+                : std::ptrdiff_t{HEIGHT - 1 - fromEnd} * WIDTH + (WIDTH - 1);
+  }
+
+  void PlaceRun(bool rows) {
+    const float red[] = {8, 4, 2};  // from the end
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const std::ptrdiff_t p = Pixel(rows, i);
+      mask_.as<std::uint8_t>()[p] = 1;
+      float* colour = source_.as<float>() + 3 * p;
+      colour[0] = red[i];
+      colour[1] = 1;
+      colour[2] = 0;
+    }
+  }
+
+  // R 10.5, 9, 6 over W 1.75, 2, 1.75, counted from the end.
+  void ExpectRun(bool rows) {
+    const float expected[] = {0x1.800002p+2f, 4.5f, 0x1.b6db7p+1f};
+    const float* out = destination_.as<float>();
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const std::ptrdiff_t p = Pixel(rows, i);
+      EXPECT_TRUE(SameFloat(expected[i], out[3 * p])) << "pixel " << i << " from the end";
+      EXPECT_TRUE(SameFloat(1, out[3 * p + 1])) << "pixel " << i << " from the end";
+    }
+  }
+};
+
+TEST_F(LargeFrame, RowPassesReachTheLastRow) {
+  PlaceRun(true);
+  const float currentTaps[] = {1.0f, 0.5f, 0.25f};
+  CurrentRowPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
+                 currentTaps, WIDTH, HEIGHT, 1, HEIGHT - 1, 2);
+  ExpectRun(true);
+
+  const float legacyTaps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
+  LegacyRowPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(), legacyTaps,
+                WIDTH, HEIGHT, WIDTH, 1, HEIGHT - 1, 2);
+  ExpectRun(true);
+}
+
+TEST_F(LargeFrame, ColumnPassesReachTheLastColumn) {
+  PlaceRun(false);
+  const float currentTaps[] = {1.0f, 0.5f, 0.25f};
+  CurrentColumnPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
+                    currentTaps, WIDTH, HEIGHT, 1, WIDTH - 1, 2);
+  ExpectRun(false);
+
+  const float legacyTaps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
+  LegacyColumnPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
+                   legacyTaps, WIDTH, HEIGHT, 1, HEIGHT, WIDTH - 1, 2);
+  ExpectRun(false);
+}
+#endif
+
+}  // namespace
+}  // namespace tavik::test
