@@ -1,5 +1,6 @@
-// The work buffers against a scripted handle suite: the calls a frame makes, in order, for
-// frames far too large to allocate, and for hosts that hand out no handle or no lock.
+// The work buffers and the frame run against a scripted host: the handle calls a frame makes, in
+// order, for frames far too large to allocate, for hosts that hand out no handle or no lock, and
+// for world pairs the in-process host would refuse to copy.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "blur/BlurSettings.h"
+#include "pipeline/FrameDrivers.h"
 #include "pipeline/Schedules.h"
 #include "pipeline/WorkBuffers.h"
 
@@ -53,13 +55,20 @@ SPErr Acquire(const char* name, A_long, const void** suite) {
 }
 SPErr Release(const char*, A_long) { return 0; }
 
-class WorkBuffersTest : public ::testing::Test {
+PF_Err Copy(PF_ProgPtr, PF_EffectWorld*, PF_EffectWorld*, PF_Rect*, PF_Rect*) {
+  script.calls.push_back("copy");
+  return PF_Err_NONE;
+}
+
+class ScriptedHostTest : public ::testing::Test {
  protected:
   void SetUp() override { script = HandleScript{}; }
   SPBasicSuite basic_{Acquire, Release};
+  PF_UtilCallbacks utils_{Copy, {nullptr}};
   PF_InData inData_ = [this] {
     PF_InData in{};
     in.pica_basicP = &basic_;
+    in.utils = &utils_;
     in.downsample_x = PF_RationalScale{1, 1};
     return in;
   }();
@@ -67,7 +76,7 @@ class WorkBuffersTest : public ::testing::Test {
 
 using Calls = std::vector<std::string>;
 
-TEST_F(WorkBuffersTest, AllocatesLocksThenReleasesInItsOwnOrder) {
+TEST_F(ScriptedHostTest, AllocatesLocksThenReleasesInItsOwnOrder) {
   {
     WorkBuffers buffers(&inData_, WorkBufferCounts{30, 6, 10});
     EXPECT_TRUE(buffers.Ready());
@@ -83,7 +92,7 @@ TEST_F(WorkBuffersTest, AllocatesLocksThenReleasesInItsOwnOrder) {
   EXPECT_EQ(script.calls, expected);
 }
 
-TEST_F(WorkBuffersTest, MissingHandleOrLockReleasesWhatWasObtained) {
+TEST_F(ScriptedHostTest, MissingHandleOrLockReleasesWhatWasObtained) {
   struct Case {
     int failNew, failLock;
     Calls expected;
@@ -114,7 +123,7 @@ TEST_F(WorkBuffersTest, MissingHandleOrLockReleasesWhatWasObtained) {
   }
 }
 
-TEST_F(WorkBuffersTest, DestructorReleasesWhenReleaseWasNeverReached) {
+TEST_F(ScriptedHostTest, DestructorReleasesWhenReleaseWasNeverReached) {
   {
     WorkBuffers buffers(&inData_, WorkBufferCounts{3, 1, 1});
     script.calls.clear();
@@ -127,7 +136,7 @@ TEST_F(WorkBuffersTest, DestructorReleasesWhenReleaseWasNeverReached) {
 // A 30000 x 30000 frame: 2.7e9 floats per plane overflow a signed 32-bit count. The sizes asked
 // for must be the true ones, and when the host cannot lock the memory nothing is read or
 // written: the world's pixels are a null pointer here, so any access would crash.
-TEST_F(WorkBuffersTest, HugeFrameAsksForItsTrueSizesAndTouchesNothingWithoutMemory) {
+TEST_F(ScriptedHostTest, HugeFrameAsksForItsTrueSizesAndTouchesNothingWithoutMemory) {
   PF_EffectWorld huge{};
   huge.width = 30000;
   huge.height = 30000;
@@ -145,6 +154,19 @@ TEST_F(WorkBuffersTest, HugeFrameAsksForItsTrueSizesAndTouchesNothingWithoutMemo
   settings.legacy = true;
   EXPECT_EQ(RunLegacyMode<PF_Pixel16>(&inData_, huge, huge, settings), PF_Err_NONE);
   EXPECT_EQ(script.calls.at(2), "new 44");  // 2K + 1 = 11 taps
+}
+
+// A 16-bit output whose input claims 8 bits would be read with twice the pixel size: the frame
+// keeps whatever the host's copy made of it.
+TEST_F(ScriptedHostTest, WorldsOfDifferentDepthsKeepTheHostsCopy) {
+  PF_Pixel8 inputPixels[2] = {{255, 1, 2, 3}, {255, 4, 5, 6}};
+  PF_Pixel16 outputPixels[2] = {{7, 8, 9, 10}, {11, 12, 13, 14}};
+  PF_EffectWorld input{inputPixels, sizeof(inputPixels), 2, 1, 0, {}};
+  PF_EffectWorld output{outputPixels, sizeof(outputPixels), 2, 1, PF_WorldFlag_DEEP, {}};
+  BlurSettings settings{16, 5.0f, 100.0f, 1, BIAS_VERTICAL, false};
+  EXPECT_EQ(RunBlurFrame<PF_Pixel16>(&inData_, &input, &output, settings), PF_Err_NONE);
+  EXPECT_EQ(script.calls, Calls{"copy"});
+  EXPECT_EQ(outputPixels[1].red, 12);
 }
 
 }  // namespace
