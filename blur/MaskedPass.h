@@ -6,13 +6,19 @@
 // is zero; transparent pixels are copied unchanged. Source and destination must differ.
 // A pass touches only its band: rows [bandStart, bandStart + count) for a row pass, columns for a
 // column pass. Counts of zero or less write nothing.
+//
+// The result is fixed to the last bit, and the fast forms must reproduce it: samples are summed
+// in walk order (the pixel, then backwards, then forwards), each product rounded to float before
+// it is added, and each sum is multiplied by one reciprocal of the weight total. Offsets are
+// formed in 64 bits, so planes of 2^31 floats or more are addressed correctly.
 #pragma once
 
 #include <cstdint>
 
 namespace tavik {
 
-// Current mode: one-sided taps k[0..radius], k[0] the pixel's own weight.
+// Current mode: one-sided taps k[0..radius], k[0] the pixel's own weight. A weight total of zero
+// (a negative radius) makes opaque pixels black; a NaN total is taken as zero.
 void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
                     const float* taps, std::int32_t width, std::int32_t height,
                     std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius);
@@ -20,8 +26,12 @@ void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* des
                        const float* taps, std::int32_t width, std::int32_t height,
                        std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius);
 
-// Legacy mode: symmetric taps[0..2K], taps[K] the pixel's own weight; a window whose samples
-// all carry the pixel's exact colour returns that colour bit for bit.
+// Legacy mode: taps[K + d] weights the neighbour at offset d, taps[K] the pixel itself. Each
+// visited sample is compared with the one visited before it; when none differs the window is
+// uniform and the pixel keeps its colour bit for bit. A comparison with NaN is no difference,
+// and a NaN sample still becomes the one the next is compared with. Row passes write columns
+// [0, columnCount) of their rows, column passes rows [0, rowCount) of their columns, but the
+// walks always run to the image edge (width, height).
 void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
                    const float* taps, std::int32_t width, std::int32_t height,
                    std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
