@@ -13,7 +13,6 @@
 namespace tavik {
 namespace {
 
-using inprocess::Holding;
 using inprocess::InProcessHost;
 
 std::vector<std::string> AcquiredSuites(InProcessHost& host) {
