@@ -1,0 +1,86 @@
+# Tests of the Windows module under wine (CMAKE_CROSSCOMPILING_EMULATOR, see the toolchain file).
+# The test programs sit beside TavikBlur.aex so that the loader finds the module by its file name.
+include(ExternalProject)
+include(GoogleTest)
+
+# The Linux side, built by the build machine's compiler in a sub-build of its own: the peer that
+# renders the shared frames with the Linux module, and the Linux build's registration resource.
+set(native_dir ${CMAKE_BINARY_DIR}/native)
+set(native_peer ${native_dir}/windows/tavik_windows_peer)
+set(native_pipl ${native_dir}/resources/TavikBlur.pipl)
+ExternalProject_Add(tavik_native_peer
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${native_dir}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_TESTS=OFF -DTAVIK_BUILD_RENDERER=OFF
+             -DTAVIK_BUILD_WINDOWS_PEER=ON -DTAVIK_WARNINGS_AS_ERRORS=${TAVIK_WARNINGS_AS_ERRORS}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${native_dir} --target tavik_windows_peer tavik_pipl
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${native_peer} ${native_pipl}
+  INSTALL_COMMAND "")
+
+# GoogleTest compiled for Windows from the sources the Debian package ships.
+set(TAVIK_GTEST_SOURCE_DIR /usr/src/googletest/googletest
+    CACHE PATH "GoogleTest sources, compiled for Windows by the cross build")
+add_library(tavik_wine_gtest STATIC
+  ${TAVIK_GTEST_SOURCE_DIR}/src/gtest-all.cc
+  ${TAVIK_GTEST_SOURCE_DIR}/src/gtest_main.cc)
+target_include_directories(tavik_wine_gtest SYSTEM PUBLIC ${TAVIK_GTEST_SOURCE_DIR}/include)
+target_include_directories(tavik_wine_gtest PRIVATE ${TAVIK_GTEST_SOURCE_DIR})
+
+add_library(tavik_windows_testhost STATIC
+  testhost/ModuleLibrary.cpp
+  testhost/ModuleImage.cpp
+  testhost/ModuleResources.cpp)
+target_include_directories(tavik_windows_testhost PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tavik_windows_testhost PUBLIC tavik_hostapi)
+tavik_warnings(tavik_windows_testhost)
+
+add_executable(TavikTestHost testhost/TestHostMain.cpp)
+target_link_libraries(TavikTestHost PRIVATE tavik_windows_testhost tavik_crosscheck_frames)
+tavik_warnings(TavikTestHost)
+
+add_executable(tavik_windows_tests
+  tests/ModuleTablesTest.cpp
+  tests/RegistrationResourceTest.cpp
+  tests/LoadUnloadTest.cpp)
+target_link_libraries(tavik_windows_tests PRIVATE
+  tavik_windows_testhost tavik_crosscheck_frames tavik_wine_gtest)
+target_compile_definitions(tavik_windows_tests PRIVATE
+  TAVIK_LINUX_PIPL_FILE="Z:${native_pipl}")
+tavik_warnings(tavik_windows_tests)
+
+foreach(program TavikTestHost tavik_windows_tests)
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(${program} TavikBlur)
+endforeach()
+add_dependencies(tavik_windows_tests tavik_native_peer)
+
+gtest_discover_tests(tavik_windows_tests
+  TEST_PREFIX "windows."
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 120
+  PROPERTIES TIMEOUT 300)
+
+# The renders: the Windows module's frames go to frames-windows/, then the Linux peer renders the
+# same frames and compares them byte for byte.
+set(frames_dir ${CMAKE_CURRENT_BINARY_DIR}/frames-windows)
+add_test(NAME windows.render_frames COMMAND TavikTestHost frames-windows
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME windows.renders_equal_linux COMMAND ${native_peer} ${frames_dir})
+set_tests_properties(windows.render_frames PROPERTIES FIXTURES_SETUP windows_frames TIMEOUT 300)
+set_tests_properties(windows.renders_equal_linux PROPERTIES FIXTURES_REQUIRED windows_frames
+                     TIMEOUT 300)
+add_dependencies(TavikTestHost tavik_native_peer)
+
+# A library that carries the registration bytes in German only, for the language check's own test.
+tavik_registration_object(german_object tavik_german_registration_resource 1031)
+add_library(TavikGermanRegistration SHARED)
+tavik_link_registration_object(TavikGermanRegistration tavik_german_registration_resource
+                               ${german_object})
+set_target_properties(TavikGermanRegistration PROPERTIES
+  PREFIX "" LINKER_LANGUAGE CXX RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(tavik_windows_tests TavikGermanRegistration)
+
+add_test(NAME windows.no_aligned_wide_vector_moves
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:TavikBlur>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckVectorMoves.cmake)

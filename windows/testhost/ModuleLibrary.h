@@ -1,0 +1,39 @@
+// The module as the host on Windows loads it: by its file name through the system loader, with the
+// entry point found by name in its export table.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "TavikHostApi.h"
+
+namespace tavik::wintest {
+
+inline constexpr const char* kModuleFileName = "TavikBlur.aex";
+inline constexpr const char* kEntryPointName = "entryPointFunc";
+
+// The system's text for a Windows error code, with the code itself.
+std::string WindowsErrorText(DWORD code);
+
+// Loads on construction and frees on destruction. Move-only: a copy would free the module twice.
+class ModuleLibrary {
+ public:
+  // Throws std::runtime_error naming the file and the system's reason when loading fails.
+  explicit ModuleLibrary(const char* file_name = kModuleFileName);
+  ~ModuleLibrary();
+  ModuleLibrary(ModuleLibrary&& other) noexcept;
+  ModuleLibrary& operator=(ModuleLibrary&& other) noexcept;
+  ModuleLibrary(const ModuleLibrary&) = delete;
+  ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+  HMODULE Handle() const { return module_; }
+
+  // entryPointFunc, found by name; throws std::runtime_error when the module does not export it.
+  PF_EntryPointFunc EntryPoint() const;
+
+ private:
+  HMODULE module_ = nullptr;
+};
+
+}  // namespace tavik::wintest
