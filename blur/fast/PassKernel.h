@@ -327,6 +327,110 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
   }
 }
 
+// Output rows that share each source row the column pass loads, when all their lanes reach the
+// radius on both sides.
+constexpr std::int32_t ROW_BLOCK = 4;
+
+// Whether every one of `lanes` lanes of ROW_BLOCK consecutive rows of extents is opaque and
+// reaches the radius both ways.
+template <class V, std::int32_t kStride>
+inline bool ReachesRadius(std::int32_t radius, std::int32_t lanes,
+                          const std::int32_t (*backRuns)[kStride],
+                          const std::int32_t (*forwardRuns)[kStride]) {
+  if (radius < ROW_BLOCK - 1) return false;
+  for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
+    for (std::int32_t g = 0; g < lanes; g += V::N) {
+      if (V::MinOpaque(V::LoadInts(backRuns[r] + g), NO_RUN) != radius ||
+          V::MinOpaque(V::LoadInts(forwardRuns[r] + g), NO_RUN) != radius) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// ROW_BLOCK output rows of one group of columns, every lane of which reaches the radius on both
+// sides, so that the weight total is the table's and no lane stops. Source row s serves output
+// row j with tap d = j - s backwards and d = s - j forwards; walking s away from the block keeps
+// each output's taps in walk order, and each source row is loaded once for all outputs.
+// `source` and `destination` point at the group in the block's first row.
+template <class V, bool kLegacy>
+inline void BlurRowBlock(const TapTable& taps, const float* source, float* destination,
+                         std::ptrdiff_t step) {
+  constexpr int N = V::N;
+  constexpr int B = ROW_BLOCK;
+  using F = typename V::F;
+  using M = typename V::M;
+  const std::int32_t radius = taps.radius;
+  GroupSums<V> sums[B];
+  for (int j = 0; j < B; ++j) {
+    for (int c = 0; c < 3; ++c) {
+      sums[j].colour[c] = V::Zero();
+      sums[j].differs[c] = V::FromBits(0);
+    }
+    sums[j].weight = V::Set1(taps.fullWeight);
+  }
+
+  // Backward: an output's first sample is its own pixel; each later one is compared with the
+  // row below it, the sample that output visited just before.
+  for (std::int32_t s = B - 1; s >= -radius; --s) {
+    const float* row = source + s * step;
+    F v[3];
+    M changed[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = V::Load(row + c * N);
+      if constexpr (kLegacy) {
+        changed[c] = s < B - 1 ? V::Differs(v[c], V::Load(row + step + c * N)) : V::FromBits(0);
+      }
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t d = j - s;
+      if (d < 0 || d > radius) continue;
+      const F w = V::Set1(taps.centre[taps.backSign * d]);
+      for (int c = 0; c < 3; ++c) {
+        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+        if constexpr (kLegacy) {
+          if (d > 0) sums[j].differs[c] = V::Or(sums[j].differs[c], changed[c]);
+        }
+      }
+    }
+  }
+
+  // Forward: an output's first forward sample follows its last backward one, `radius` rows
+  // above it; each later one follows the row above it.
+  for (std::int32_t s = 1; s <= B - 1 + radius; ++s) {
+    const float* row = source + s * step;
+    F v[3];
+    M changed[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = V::Load(row + c * N);
+      if constexpr (kLegacy) changed[c] = V::Differs(v[c], V::Load(row - step + c * N));
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t d = s - j;
+      if (d < 1 || d > radius) continue;
+      const F w = V::Set1(taps.centre[d]);
+      for (int c = 0; c < 3; ++c) {
+        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+        if constexpr (kLegacy) {
+          const M step1 =
+              d == 1 ? V::Differs(v[c], V::Load(source + (j - radius) * step + c * N)) : changed[c];
+          sums[j].differs[c] = V::Or(sums[j].differs[c], step1);
+        }
+      }
+    }
+  }
+
+  std::int32_t reaches[N];
+  std::fill(reaches, reaches + N, radius);
+  const GroupReach<V> everyLane = ReachOf<V>(reaches, radius);
+  for (int j = 0; j < B; ++j) {
+    WriteGroup<V, kLegacy>(sums[j], everyLane, source + j * step, destination + j * step, N);
+  }
+}
+
 // Rows per chunk of a column strip.
 constexpr std::int32_t COLUMN_CHUNK = 32;
 
@@ -353,10 +457,19 @@ void ColumnPass(const std::uint8_t* mask, const float* source, float* destinatio
       const std::int32_t rows = std::min(COLUMN_CHUNK, rowCount - y0);
       ColumnReach<STRIP>(mask + x0, width, height, taps.radius, y0, rows, lanes, lastGap,
                          &backRuns[0][0], &forwardRuns[0][0], LANE_STRIDE);
-      for (std::int32_t r = 0; r < rows; ++r) {
+      for (std::int32_t r = 0; r < rows;) {
         const std::ptrdiff_t at = 3 * (std::ptrdiff_t{y0 + r} * width + x0);
+        if (r + ROW_BLOCK <= rows && lanes == STRIP &&
+            ReachesRadius<V, LANE_STRIDE>(taps.radius, STRIP, backRuns + r, forwardRuns + r)) {
+          for (std::int32_t g = 0; g < STRIP; g += V::N) {
+            BlurRowBlock<V, kLegacy>(taps, source + at + 3 * g, destination + at + 3 * g, step);
+          }
+          r += ROW_BLOCK;
+          continue;
+        }
         BlurSpan<V, kLegacy>(taps, source + at, destination + at, step, backRuns[r], forwardRuns[r],
                              lanes);
+        ++r;
       }
     }
   }

@@ -3,8 +3,8 @@
 // A fast pass needs, for every pixel, the number of taps it takes backwards and forwards before
 // the image edge, the radius or the first transparent pixel ends the walk. Knowing these up front
 // lets the tap loop run without a mask test. They are found for a chunk of a line at a time, in a
-// buffer on the stack, with no branch per pixel: a row chunk walks its mask bytes once each way,
-// a column chunk walks rows of adjacent mask bytes, which the compiler vectorises across lanes.
+// buffer on the stack, without a branch per opaque pixel: a row chunk goes run by run, a column
+// chunk walks rows of adjacent mask bytes, which the compiler vectorises across lanes.
 //
 // Included only by the per-instruction-set pass files, each compiled with its own target flags:
 // the unnamed namespace keeps each file's copy to itself, so the linker can never hand an
@@ -29,27 +29,30 @@ inline std::int32_t CappedEnd(std::int32_t position, std::int32_t radius, std::i
 
 // Positions [start, start + count) of a line whose mask bytes are contiguous. `lastGap` is the
 // last transparent position before `start` (-1 for none), carried from chunk to chunk; a line's
-// first chunk must start at 0.
+// first chunk must start at 0. The line is taken run by run: memchr finds where an opaque run
+// ends, and the run's extents are two simple fills.
 inline void RowReach(const std::uint8_t* line, std::int32_t extent, std::int32_t radius,
                      std::int32_t start, std::int32_t count, std::int32_t& lastGap,
                      std::int32_t* backward, std::int32_t* forward) {
   const std::int32_t end = start + count;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t x = start + i;
-    const bool opaque = line[x] != 0;
-    backward[i] = opaque ? std::min(radius, x - lastGap - 1) : NO_RUN;
-    lastGap = opaque ? lastGap : x;
-  }
-  // The first transparent position at or after the end, as far as the radius can reach.
+  // A run ending beyond the radius of the chunk's last pixel ends there as far as it matters.
   const std::int32_t lookEnd = CappedEnd(end - 1, radius, extent);
-  const void* gap = end < lookEnd ? std::memchr(line + end, 0, lookEnd - end) : nullptr;
-  std::int32_t nextGap =
-      gap ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(gap) - line) : lookEnd;
-  for (std::int32_t i = count - 1; i >= 0; --i) {
-    const std::int32_t x = start + i;
-    const bool opaque = line[x] != 0;
-    forward[i] = opaque ? std::min(radius, nextGap - x - 1) : NO_RUN;
-    nextGap = opaque ? nextGap : x;
+  std::int32_t x = start;
+  while (x < end) {
+    if (line[x] == 0) {
+      backward[x - start] = forward[x - start] = NO_RUN;
+      lastGap = x++;
+      continue;
+    }
+    const void* gap = std::memchr(line + x, 0, static_cast<std::size_t>(lookEnd - x));
+    const std::int32_t runEnd =
+        gap ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(gap) - line) : lookEnd;
+    const std::int32_t stop = std::min(runEnd, end);
+    for (std::int32_t p = x; p < stop; ++p) {
+      backward[p - start] = std::min(radius, p - lastGap - 1);
+      forward[p - start] = std::min(radius, runEnd - p - 1);
+    }
+    x = stop;
   }
 }
 

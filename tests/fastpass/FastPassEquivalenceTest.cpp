@@ -214,6 +214,50 @@ TEST_P(FastPassEquivalence, LegacyPassesCoverOnlyTheirColumnOrRowCount) {
   }
 }
 
+// Whole-width bands, so that column passes meet full strips of opaque columns with runs reaching
+// the radius both ways (several output rows then share each loaded row), next to strips where
+// they do not.
+TEST_P(FastPassEquivalence, ColumnPassesOverWholeStrips) {
+  for (const MaskKind mask : {MaskKind::OPAQUE, MaskKind::DENSE, MaskKind::BLOBS}) {
+    for (const ColourKind colour : {ColourKind::NOISE, ColourKind::PATCHES}) {
+      const PassImage image = testing::MakePassImage(135, 70, mask, colour, random_);
+      for (const std::int32_t radius : {2, 3, 4, 9, 30, 34}) {
+        const std::string where =
+            std::string(testing::MaskName(mask)) + ", radius " + std::to_string(radius);
+        for (const PassKind kind : {PassKind::CURRENT_COLUMN, PassKind::LEGACY_COLUMN}) {
+          const std::vector<float> taps = TapsFor(kind, radius, false, random_);
+          const std::vector<Band> whole{Band{0, image.width}};
+          EXPECT_EQ(
+              testing::FirstDifference(
+                  RunBands(plain_, kind, image, taps, radius, whole, image.height),
+                  RunBands(fast_, kind, image, taps, radius, whole, image.height), image.width),
+              "")
+              << PassName(kind) << ", " << where;
+        }
+      }
+    }
+  }
+}
+
+// The legacy uniform rule compares each sample with the one visited before it, and the first
+// forward sample follows the last backward one. Here a NaN row hides the one different row from
+// every comparison but that junction: rows 9 and 10 are (6, 6, 6) and NaN in a column of 5s, so
+// with radius 3 row 12's window is uniform only if the junction is compared with the wrong row.
+TEST_P(FastPassEquivalence, LegacyJunctionAfterNaNInColumns) {
+  PassImage image = testing::MakePassImage(70, 30, MaskKind::OPAQUE, ColourKind::NOISE, random_);
+  for (std::size_t p = 0; p < image.mask.size(); ++p) {
+    const std::size_t row = p / 70;
+    const float value = row == 9 ? 6.0f : row == 10 ? std::nanf("") : 5.0f;
+    for (int c = 0; c < 3; ++c) image.colour[3 * p + c] = value;
+  }
+  const std::vector<float> taps = TapsFor(PassKind::LEGACY_COLUMN, 3, false, random_);
+  const std::vector<Band> whole{Band{0, 70}};
+  EXPECT_EQ(testing::FirstDifference(
+                RunBands(plain_, PassKind::LEGACY_COLUMN, image, taps, 3, whole, 30),
+                RunBands(fast_, PassKind::LEGACY_COLUMN, image, taps, 3, whole, 30), 70),
+            "");
+}
+
 // A band that is empty or negative writes nothing; a negative radius is left to the plain form
 // (the current mode then writes zero for opaque pixels).
 TEST_P(FastPassEquivalence, DegenerateBandsAndRadii) {
