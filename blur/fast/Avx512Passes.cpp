@@ -5,6 +5,7 @@
 // GCC 12's AVX-512 intrinsics start some results from _mm512_undefined_*(), which its
 // uninitialised-value analysis reports once inlined; those lanes are always overwritten.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 #include <cstdint>
 

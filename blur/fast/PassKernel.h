@@ -301,6 +301,144 @@ inline TapTable LegacyTaps(const float* taps, std::int32_t radius) {
   return table;
 }
 
+// Output rows that share each source row the column pass loads, when all their lanes reach the
+// radius on both sides.
+constexpr std::int32_t ROW_BLOCK = 4;
+
+// Whether each of `count` extents (a multiple of V::N) is the radius: every lane opaque and
+// reaching the radius.
+template <class V>
+inline bool AllReach(std::int32_t radius, const std::int32_t* runs, std::int32_t count) {
+  for (std::int32_t g = 0; g < count; g += V::N) {
+    if (V::MinOpaque(V::LoadInts(runs + g), NO_RUN) != radius) return false;
+  }
+  return true;
+}
+
+// Whether every one of `lanes` lanes of ROW_BLOCK consecutive rows of extents is opaque and
+// reaches the radius both ways.
+template <class V, std::int32_t kStride>
+inline bool ReachesRadius(std::int32_t radius, std::int32_t lanes,
+                          const std::int32_t (*backRuns)[kStride],
+                          const std::int32_t (*forwardRuns)[kStride]) {
+  if (radius < ROW_BLOCK - 1) return false;
+  for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
+    if (!AllReach<V>(radius, backRuns[r], lanes) || !AllReach<V>(radius, forwardRuns[r], lanes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ROW_BLOCK groups spaced kSpacing neighbour steps apart (one row apart in a column pass, one
+// group apart along a row), every lane of which reaches the radius on both sides, so that the
+// weight total is the table's and no lane stops. The samples s steps from the first group serve
+// group j with tap d = j * kSpacing - s backwards and d = s - j * kSpacing forwards; walking s
+// away from the block keeps each group's taps in walk order, and each sample vector is loaded
+// once for all groups. `source` and `destination` point at the first group.
+template <class V, bool kLegacy, int kSpacing>
+inline void BlurSharedBlock(const TapTable& taps, const float* source, float* destination,
+                            std::ptrdiff_t step) {
+  constexpr int N = V::N;
+  constexpr int B = ROW_BLOCK;
+  using F = typename V::F;
+  using M = typename V::M;
+  const std::int32_t radius = taps.radius;
+  GroupSums<V> sums[B];
+  for (int j = 0; j < B; ++j) {
+    for (int c = 0; c < 3; ++c) {
+      sums[j].colour[c] = V::Zero();
+      sums[j].differs[c] = V::FromBits(0);
+    }
+    sums[j].weight = V::Set1(taps.fullWeight);
+  }
+
+  // Backward: a group's first sample is its own pixel; each later one is compared with the
+  // samples one step on, which that group visited just before.
+  for (std::int32_t s = (B - 1) * kSpacing; s >= -radius; --s) {
+    const float* row = source + s * step;
+    F v[3];
+    M changed[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = V::Load(row + c * N);
+      if constexpr (kLegacy) {
+        changed[c] =
+            s < (B - 1) * kSpacing ? V::Differs(v[c], V::Load(row + step + c * N)) : V::FromBits(0);
+      }
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t d = j * kSpacing - s;
+      if (d < 0 || d > radius) continue;
+      const F w = V::Set1(taps.centre[taps.backSign * d]);
+      for (int c = 0; c < 3; ++c) {
+        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+        if constexpr (kLegacy) {
+          if (d > 0) sums[j].differs[c] = V::Or(sums[j].differs[c], changed[c]);
+        }
+      }
+    }
+  }
+
+  // Forward: a group's first forward sample follows its last backward one, `radius` steps back;
+  // each later one follows the samples one step back.
+  for (std::int32_t s = 1; s <= (B - 1) * kSpacing + radius; ++s) {
+    const float* row = source + s * step;
+    F v[3];
+    M changed[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = V::Load(row + c * N);
+      if constexpr (kLegacy) changed[c] = V::Differs(v[c], V::Load(row - step + c * N));
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t d = s - j * kSpacing;
+      if (d < 1 || d > radius) continue;
+      const F w = V::Set1(taps.centre[d]);
+      for (int c = 0; c < 3; ++c) {
+        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+        if constexpr (kLegacy) {
+          const M step1 =
+              d == 1 ? V::Differs(v[c], V::Load(source + (j * kSpacing - radius) * step + c * N))
+                     : changed[c];
+          sums[j].differs[c] = V::Or(sums[j].differs[c], step1);
+        }
+      }
+    }
+  }
+
+  std::int32_t reaches[N];
+  std::fill(reaches, reaches + N, radius);
+  const GroupReach<V> everyLane = ReachOf<V>(reaches, radius);
+  for (int j = 0; j < B; ++j) {
+    const std::ptrdiff_t at = j * kSpacing * step;
+    WriteGroup<V, kLegacy>(sums[j], everyLane, source + at, destination + at, N);
+  }
+}
+
+// `count` adjacent pixels of a row: where ROW_BLOCK whole groups all reach a radius of at least
+// their own span, they share their loads; elsewhere blocks go as BlurSpan has them.
+template <class V, bool kLegacy>
+inline void BlurRowSpan(const TapTable& taps, const float* source, float* destination,
+                        const std::int32_t* backRuns, const std::int32_t* forwardRuns,
+                        std::int32_t count) {
+  constexpr std::int32_t SHARED = ROW_BLOCK * V::N;
+  std::int32_t i = 0;
+  if (taps.radius >= (ROW_BLOCK - 1) * V::N) {
+    for (; i + SHARED <= count; i += SHARED) {
+      if (AllReach<V>(taps.radius, backRuns + i, SHARED) &&
+          AllReach<V>(taps.radius, forwardRuns + i, SHARED)) {
+        BlurSharedBlock<V, kLegacy, V::N>(taps, source + 3 * i, destination + 3 * i, 3);
+      } else {
+        BlurSpan<V, kLegacy>(taps, source + 3 * i, destination + 3 * i, 3, backRuns + i,
+                             forwardRuns + i, SHARED);
+      }
+    }
+  }
+  BlurSpan<V, kLegacy>(taps, source + 3 * i, destination + 3 * i, 3, backRuns + i, forwardRuns + i,
+                       count - i);
+}
+
 // Pixels per chunk of a row: the run extents of a chunk live on the stack.
 constexpr std::int32_t ROW_CHUNK = 256;
 
@@ -322,112 +460,8 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
       RowReach(mask + rowFirst, width, taps.radius, x0, count, lastGap, backRuns, forwardRuns);
       for (std::int32_t i = count; i < count + V::N; ++i) backRuns[i] = forwardRuns[i] = NO_RUN;
       const std::ptrdiff_t at = 3 * (rowFirst + x0);
-      BlurSpan<V, kLegacy>(taps, source + at, destination + at, 3, backRuns, forwardRuns, count);
+      BlurRowSpan<V, kLegacy>(taps, source + at, destination + at, backRuns, forwardRuns, count);
     }
-  }
-}
-
-// Output rows that share each source row the column pass loads, when all their lanes reach the
-// radius on both sides.
-constexpr std::int32_t ROW_BLOCK = 4;
-
-// Whether every one of `lanes` lanes of ROW_BLOCK consecutive rows of extents is opaque and
-// reaches the radius both ways.
-template <class V, std::int32_t kStride>
-inline bool ReachesRadius(std::int32_t radius, std::int32_t lanes,
-                          const std::int32_t (*backRuns)[kStride],
-                          const std::int32_t (*forwardRuns)[kStride]) {
-  if (radius < ROW_BLOCK - 1) return false;
-  for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
-    for (std::int32_t g = 0; g < lanes; g += V::N) {
-      if (V::MinOpaque(V::LoadInts(backRuns[r] + g), NO_RUN) != radius ||
-          V::MinOpaque(V::LoadInts(forwardRuns[r] + g), NO_RUN) != radius) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-// ROW_BLOCK output rows of one group of columns, every lane of which reaches the radius on both
-// sides, so that the weight total is the table's and no lane stops. Source row s serves output
-// row j with tap d = j - s backwards and d = s - j forwards; walking s away from the block keeps
-// each output's taps in walk order, and each source row is loaded once for all outputs.
-// `source` and `destination` point at the group in the block's first row.
-template <class V, bool kLegacy>
-inline void BlurRowBlock(const TapTable& taps, const float* source, float* destination,
-                         std::ptrdiff_t step) {
-  constexpr int N = V::N;
-  constexpr int B = ROW_BLOCK;
-  using F = typename V::F;
-  using M = typename V::M;
-  const std::int32_t radius = taps.radius;
-  GroupSums<V> sums[B];
-  for (int j = 0; j < B; ++j) {
-    for (int c = 0; c < 3; ++c) {
-      sums[j].colour[c] = V::Zero();
-      sums[j].differs[c] = V::FromBits(0);
-    }
-    sums[j].weight = V::Set1(taps.fullWeight);
-  }
-
-  // Backward: an output's first sample is its own pixel; each later one is compared with the
-  // row below it, the sample that output visited just before.
-  for (std::int32_t s = B - 1; s >= -radius; --s) {
-    const float* row = source + s * step;
-    F v[3];
-    M changed[3];
-    for (int c = 0; c < 3; ++c) {
-      v[c] = V::Load(row + c * N);
-      if constexpr (kLegacy) {
-        changed[c] = s < B - 1 ? V::Differs(v[c], V::Load(row + step + c * N)) : V::FromBits(0);
-      }
-    }
-#pragma GCC unroll 8
-    for (int j = 0; j < B; ++j) {
-      const std::int32_t d = j - s;
-      if (d < 0 || d > radius) continue;
-      const F w = V::Set1(taps.centre[taps.backSign * d]);
-      for (int c = 0; c < 3; ++c) {
-        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
-        if constexpr (kLegacy) {
-          if (d > 0) sums[j].differs[c] = V::Or(sums[j].differs[c], changed[c]);
-        }
-      }
-    }
-  }
-
-  // Forward: an output's first forward sample follows its last backward one, `radius` rows
-  // above it; each later one follows the row above it.
-  for (std::int32_t s = 1; s <= B - 1 + radius; ++s) {
-    const float* row = source + s * step;
-    F v[3];
-    M changed[3];
-    for (int c = 0; c < 3; ++c) {
-      v[c] = V::Load(row + c * N);
-      if constexpr (kLegacy) changed[c] = V::Differs(v[c], V::Load(row - step + c * N));
-    }
-#pragma GCC unroll 8
-    for (int j = 0; j < B; ++j) {
-      const std::int32_t d = s - j;
-      if (d < 1 || d > radius) continue;
-      const F w = V::Set1(taps.centre[d]);
-      for (int c = 0; c < 3; ++c) {
-        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
-        if constexpr (kLegacy) {
-          const M step1 =
-              d == 1 ? V::Differs(v[c], V::Load(source + (j - radius) * step + c * N)) : changed[c];
-          sums[j].differs[c] = V::Or(sums[j].differs[c], step1);
-        }
-      }
-    }
-  }
-
-  std::int32_t reaches[N];
-  std::fill(reaches, reaches + N, radius);
-  const GroupReach<V> everyLane = ReachOf<V>(reaches, radius);
-  for (int j = 0; j < B; ++j) {
-    WriteGroup<V, kLegacy>(sums[j], everyLane, source + j * step, destination + j * step, N);
   }
 }
 
@@ -462,7 +496,8 @@ void ColumnPass(const std::uint8_t* mask, const float* source, float* destinatio
         if (r + ROW_BLOCK <= rows && lanes == STRIP &&
             ReachesRadius<V, LANE_STRIDE>(taps.radius, STRIP, backRuns + r, forwardRuns + r)) {
           for (std::int32_t g = 0; g < STRIP; g += V::N) {
-            BlurRowBlock<V, kLegacy>(taps, source + at + 3 * g, destination + at + 3 * g, step);
+            BlurSharedBlock<V, kLegacy, 1>(taps, source + at + 3 * g, destination + at + 3 * g,
+                                           step);
           }
           r += ROW_BLOCK;
           continue;

@@ -214,24 +214,25 @@ TEST_P(FastPassEquivalence, LegacyPassesCoverOnlyTheirColumnOrRowCount) {
   }
 }
 
-// Whole-width bands, so that column passes meet full strips of opaque columns with runs reaching
-// the radius both ways (several output rows then share each loaded row), next to strips where
-// they do not.
-TEST_P(FastPassEquivalence, ColumnPassesOverWholeStrips) {
+// Whole bands over a wide image, so that passes meet blocks of opaque pixels whose runs all
+// reach the radius both ways (the samples they load are then shared: by several output rows in a
+// column pass, by several groups along a row once the radius spans them), next to blocks whose
+// runs do not.
+TEST_P(FastPassEquivalence, WholeBandsWithSharedLoads) {
   for (const MaskKind mask : {MaskKind::OPAQUE, MaskKind::DENSE, MaskKind::BLOBS}) {
     for (const ColourKind colour : {ColourKind::NOISE, ColourKind::PATCHES}) {
-      const PassImage image = testing::MakePassImage(135, 70, mask, colour, random_);
-      for (const std::int32_t radius : {2, 3, 4, 9, 30, 34}) {
+      const PassImage image = testing::MakePassImage(230, 70, mask, colour, random_);
+      for (const std::int32_t radius : {2, 3, 4, 9, 23, 24, 34, 48, 61}) {
         const std::string where =
             std::string(testing::MaskName(mask)) + ", radius " + std::to_string(radius);
-        for (const PassKind kind : {PassKind::CURRENT_COLUMN, PassKind::LEGACY_COLUMN}) {
+        for (const PassKind kind : ALL_PASSES) {
           const std::vector<float> taps = TapsFor(kind, radius, false, random_);
-          const std::vector<Band> whole{Band{0, image.width}};
-          EXPECT_EQ(
-              testing::FirstDifference(
-                  RunBands(plain_, kind, image, taps, radius, whole, image.height),
-                  RunBands(fast_, kind, image, taps, radius, whole, image.height), image.width),
-              "")
+          const std::vector<Band> whole{Band{0, IsRow(kind) ? image.height : image.width}};
+          const std::int32_t lineCount = IsRow(kind) ? image.width : image.height;
+          EXPECT_EQ(testing::FirstDifference(
+                        RunBands(plain_, kind, image, taps, radius, whole, lineCount),
+                        RunBands(fast_, kind, image, taps, radius, whole, lineCount), image.width),
+                    "")
               << PassName(kind) << ", " << where;
         }
       }
