@@ -61,15 +61,20 @@ gtest_discover_tests(tavik_windows_tests
   DISCOVERY_TIMEOUT 120
   PROPERTIES TIMEOUT 300)
 
-# The renders: the Windows module's frames go to frames-windows/, then the Linux peer renders the
-# same frames and compares them byte for byte.
-set(frames_dir ${CMAKE_CURRENT_BINARY_DIR}/frames-windows)
-add_test(NAME windows.render_frames COMMAND TavikTestHost frames-windows
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-add_test(NAME windows.renders_equal_linux COMMAND ${native_peer} ${frames_dir})
-set_tests_properties(windows.render_frames PROPERTIES FIXTURES_SETUP windows_frames TIMEOUT 300)
-set_tests_properties(windows.renders_equal_linux PROPERTIES FIXTURES_REQUIRED windows_frames
-                     TIMEOUT 300)
+# The renders, once per pass level (TAVIK_PASSES; a level the processor lacks falls back to the
+# best one it has): the Windows module's frames go to frames-windows-<level>/, then the Linux peer
+# renders the same frames at the same level and compares them byte for byte.
+foreach(level avx512 avx2 plain)
+  set(frames_dir frames-windows-${level})
+  add_test(NAME windows.render_frames.${level} COMMAND TavikTestHost ${frames_dir}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_test(NAME windows.renders_equal_linux.${level}
+           COMMAND ${native_peer} ${CMAKE_CURRENT_BINARY_DIR}/${frames_dir})
+  set_tests_properties(windows.render_frames.${level} PROPERTIES
+    FIXTURES_SETUP windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 300)
+  set_tests_properties(windows.renders_equal_linux.${level} PROPERTIES
+    FIXTURES_REQUIRED windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 300)
+endforeach()
 add_dependencies(TavikTestHost tavik_native_peer)
 
 # A library that carries the registration bytes in German only, for the language check's own test.

@@ -10,7 +10,13 @@ namespace {
 
 using inprocess::HostWorld;
 
-std::vector<unsigned char> PixelBytes(const HostWorld& world) {
+std::string Failed(const char* command, PF_Err err) {
+  return std::string(command) + " answered " + std::to_string(err);
+}
+
+}  // namespace
+
+std::vector<unsigned char> PixelBytes(const inprocess::HostWorld& world) {
   const std::size_t row_bytes =
       inprocess::PixelSize(world.Depth()) * static_cast<std::size_t>(world.Width());
   std::vector<unsigned char> bytes;
@@ -21,12 +27,6 @@ std::vector<unsigned char> PixelBytes(const HostWorld& world) {
   }
   return bytes;
 }
-
-std::string Failed(const char* command, PF_Err err) {
-  return std::string(command) + " answered " + std::to_string(err);
-}
-
-}  // namespace
 
 FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame) {
   FrameResult result;

@@ -67,7 +67,15 @@ bool CheckCase(const FrameCase& frame, const std::string& folder, bool write) {
                 difference.account.c_str());
     return false;
   }
-  std::printf("ok   %s: %zu bytes identical\n", frame.name.c_str(), windows_render.size());
+  // A blur that changed nothing would make the comparison vacuous: say how much it changed.
+  const std::vector<unsigned char> input =
+      tavik::crosscheck::PixelBytes(tavik::crosscheck::MakeInput(frame));
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    changed += input[i] != windows_render[i] ? 1 : 0;
+  }
+  std::printf("ok   %s: %zu bytes identical, %zu of them changed by the blur\n", frame.name.c_str(),
+              windows_render.size(), changed);
   return true;
 }
 

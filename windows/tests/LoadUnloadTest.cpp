@@ -4,9 +4,10 @@
 // stays pinned, and every load renders the same frames.
 #include <gtest/gtest.h>
 
-// clang-format off: tlhelp32.h needs windows.h before it.
-#include <tlhelp32.h>
+// tlhelp32.h needs windows.h before it.
+// clang-format off
 #include <windows.h>
+#include <tlhelp32.h>
 // clang-format on
 
 #include <algorithm>
