@@ -1,0 +1,159 @@
+// ExactPowf against MPFR: the special values of the standard powf, the bases closest to a rounding
+// boundary for the exponents 1/k, and samples of every positive base and of the ratio schedule's
+// bases 3 / amount. The exhaustive proof is scripts/verify-exact-math.sh.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "blur/ExactMath.h"
+#include "exactmath/FloatBits.h"
+#include "tools/exactmath_verify/MpfrReference.h"
+
+namespace tavik::exactmath {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+struct PowCase {
+  float x;
+  float y;
+  float expected;
+};
+
+// The exponents of the ratio schedule: 1 / (repeat count - 1) for repeat counts 2 to 10.
+float Root(int k) { return 1.0f / static_cast<float>(k); }
+
+::testing::AssertionResult MatchesMpfr(float x, float y) {
+  return SameFloat(ExactPowf(x, y), MpfrPowf(x, y))
+         << " for pow(" << std::hexfloat << x << ", " << y << ")";
+}
+
+void ExpectCases(const PowCase* begin, const PowCase* end) {
+  for (const PowCase* c = begin; c != end; ++c) {
+    EXPECT_TRUE(SameFloat(ExactPowf(c->x, c->y), c->expected))
+        << " for pow(" << std::hexfloat << c->x << ", " << c->y << ")";
+    EXPECT_TRUE(MatchesMpfr(c->x, c->y));
+  }
+}
+
+TEST(ExactPowf, SpecialValues) {
+  const PowCase cases[] = {
+      // y = +-0 or x = 1: 1, even with a NaN
+      {kNan, 0.0f, 1.0f},
+      {kNan, -0.0f, 1.0f},
+      {1.0f, kNan, 1.0f},
+      {1.0f, -kInfinity, 1.0f},
+      {-1.0f, kInfinity, 1.0f},
+      {-1.0f, -kInfinity, 1.0f},
+      // NaN otherwise
+      {kNan, 1.0f, kNan},
+      {2.0f, kNan, kNan},
+      // zero bases
+      {0.0f, -1.0f, kInfinity},
+      {-0.0f, -1.0f, -kInfinity},
+      {-0.0f, -2.0f, kInfinity},
+      {-0.0f, -0.5f, kInfinity},
+      {-0.0f, -kInfinity, kInfinity},
+      {0.0f, 3.0f, 0.0f},
+      {-0.0f, 3.0f, -0.0f},
+      {-0.0f, 2.0f, 0.0f},
+      {-0.0f, Root(3), 0.0f},
+      // infinite exponents
+      {0.5f, -kInfinity, kInfinity},
+      {-2.0f, -kInfinity, 0.0f},
+      {-0.5f, kInfinity, 0.0f},
+      {2.0f, kInfinity, kInfinity},
+      // infinite bases
+      {-kInfinity, -3.0f, -0.0f},
+      {-kInfinity, -2.0f, 0.0f},
+      {-kInfinity, -0.5f, 0.0f},
+      {-kInfinity, 3.0f, -kInfinity},
+      {-kInfinity, 2.0f, kInfinity},
+      {-kInfinity, Root(3), kInfinity},
+      {kInfinity, -1.0f, 0.0f},
+      {kInfinity, Root(9), kInfinity},
+      // negative finite bases: NaN unless the exponent is an integer
+      {-8.0f, Root(3), kNan},
+      {-2.0f, 0.5f, kNan},
+      {-2.0f, 3.0f, -8.0f},
+      {-2.0f, 2.0f, 4.0f},
+      {-2.0f, -1.0f, -0.5f},
+      {-3.0f, 0x1p24f, kInfinity},  // 2^24 is even
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ExactPowf, ExactResultsTiesAndRangeEnds) {
+  const PowCase cases[] = {
+      {4.0f, 0.5f, 2.0f},
+      {0x1.9p+4f, 0.5f, 5.0f},
+      {81.0f, 0.25f, 3.0f},
+      {256.0f, 0.125f, 2.0f},
+      {8.0f, Root(3), 2.0f},  // 1/3 in float is slightly above 1/3
+      {0x1.002p+0f, 2.0f, 0x1.004004p+0f},
+      {0x1.001p+0f, 2.0f, 0x1.002p+0f},  // exactly halfway: ties to even
+      {2.0f, -150.0f, 0.0f},             // exactly half the smallest subnormal: ties to even
+      {2.0f, -149.0f, 0x1p-149f},
+      {2.0f, 127.0f, 0x1p127f},
+      {2.0f, 128.0f, kInfinity},
+      {0x1p-149f, 0.5f, 0x1.6a09e6p-75f},
+      {0x1p-149f, Root(9), 0x1.5c5cbap-17f},
+      {0x1.fffffep+127f, Root(7), 0x1.381152p+18f},
+      {0x1.fffffep+127f, 1.0f, 0x1.fffffep+127f},
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
+// The bases whose exact power comes closest to the midpoint between two floats, found by the
+// exhaustive verification: each needs the double-double evaluation.
+TEST(ExactPowf, HardestToRoundBases) {
+  const PowCase cases[] = {
+      {0x1.0e9adap-88f, Root(3), 0x1.9df5bap-30f},   // 2^-56.77
+      {0x1.b9e0c6p+110f, Root(3), 0x1.e77848p+36f},  // 2^-54.42
+      {0x1.fae058p+0f, Root(3), 0x1.4175d6p+0f},     // 2^-54.16
+  };
+  ExpectCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ExactPowf, MatchesMpfrOnRandomPositiveBases) {
+  std::mt19937 random(99);
+  for (int k = 1; k <= 9; ++k) {
+    for (int i = 0; i < 20000; ++i) {
+      const float x = FloatFromBits(1 + RandomBits(random) % 0x7f7fffffu);
+      ASSERT_TRUE(MatchesMpfr(x, Root(k)));
+    }
+  }
+}
+
+// The ratio schedule asks for powf(3 / amount, 1 / (repeat count - 1)) with the downsample-scaled
+// amount: amounts from 1/64 to 1000.
+TEST(ExactPowf, MatchesMpfrOnRatioBases) {
+  std::mt19937 random(3);
+  const std::uint32_t low = BitsOf(1.0f / 64.0f);
+  const std::uint32_t high = BitsOf(1000.0f);
+  for (int k = 1; k <= 9; ++k) {
+    for (int i = 0; i < 10000; ++i) {
+      const float amount = FloatFromBits(low + RandomBits(random) % (high - low + 1));
+      ASSERT_TRUE(MatchesMpfr(3.0f / amount, Root(k)));
+    }
+  }
+}
+
+// Exponents other than 1/k are not proven correctly rounded, but they share the code: random
+// integer and fractional exponents with random bases of both signs.
+TEST(ExactPowf, MatchesMpfrOnOtherExponents) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> integer(-40, 40);
+  std::uniform_real_distribution<float> fraction(-8.0f, 8.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const float x = FloatFromBits(RandomBits(random) % 0x7f800000u) * (i % 2 == 0 ? 1.0f : -1.0f);
+    const float y = i % 4 < 2 ? static_cast<float>(integer(random)) : fraction(random);
+    ASSERT_TRUE(MatchesMpfr(x, y));
+  }
+}
+
+}  // namespace
+}  // namespace tavik::exactmath
