@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "renderer/PendingFile.h"
+#include "renderer/QuietStderr.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {
@@ -68,6 +69,15 @@ OIIO::ImageSpec OutputSpec(const Image& image, const std::string& format_name) {
   return spec;
 }
 
+std::string SampleName(const Image& image) {
+  return image.samples == FileSamples::kHalf ? "float" : DescribeSamples(image.samples);
+}
+
+const char* FormatsHolding(const Image& image) {
+  const bool floating = image.samples == FileSamples::kHalf || image.samples == FileSamples::kFloat;
+  return floating ? "OpenEXR or TIFF" : "PNG or TIFF";
+}
+
 }  // namespace
 
 Image ReadImage(const std::string& path) {
@@ -79,6 +89,7 @@ Image ReadImage(const std::string& path) {
     throw RendererError("input '" + path + "' is a folder, not an image file");
   }
 
+  const QuietStderr quiet;
   // Hand the file over as stored: no premultiplication of unassociated alpha on reading.
   OIIO::ImageSpec config;
   config.attribute("oiio:UnassociatedAlpha", 1);
@@ -129,22 +140,22 @@ void WriteImage(const Image& image, const std::string& path) {
   const OIIO::ImageSpec spec = OutputSpec(image, format_name);
 
   PendingFile pending(path);
+  const QuietStderr quiet;
   if (!output->open(pending.TempPath().string(), spec)) {
     throw RendererError("cannot write '" + path + "': " + OneLine(output->geterror()));
   }
   // Writers change what their format cannot store (PNG has no float, OpenEXR no 8-bit): refuse
-  // rather than write something else than the input's layout and samples.
+  // rather than write something else than the input's layout and samples. The refused file is
+  // still written in full and then dropped, as some writers complain about a file closed empty.
   const OIIO::ImageSpec& written = output->spec();
-  if (written.format != spec.format || written.nchannels != spec.nchannels) {
-    output->close();
-    throw RendererError(
-        "cannot write '" + path + "': the " + format_name + " format cannot hold " +
-        std::to_string(spec.nchannels) + "-channel " +
-        (image.samples == FileSamples::kHalf ? "float" : DescribeSamples(image.samples)) +
-        " pixels; choose an output format that can (TIFF holds them all)");
-  }
+  const bool exact = written.format == spec.format && written.nchannels == spec.nchannels;
   if (!output->write_image(image.SampleType(), image.pixels.data()) || !output->close()) {
     throw RendererError("cannot write '" + path + "': " + OneLine(output->geterror()));
+  }
+  if (!exact) {
+    throw RendererError("cannot write '" + path + "': the " + format_name + " format cannot hold " +
+                        std::to_string(spec.nchannels) + "-channel " + SampleName(image) +
+                        " pixels; choose a format that can (" + FormatsHolding(image) + ")");
   }
   output.reset();
   pending.Commit();

@@ -1,0 +1,150 @@
+// Every refusal: its exit status, its one-line message naming the value and what is allowed, and
+// that it leaves no file behind and the inputs as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "renderer/RendererFixture.h"
+
+namespace tavik::renderer::test {
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFailure = 1;
+
+class Refusals : public RendererTest {
+ protected:
+  void SetUp() override {
+    Write("in.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
+    Write("in.exr", PatternImage(9, 7, 4, OIIO::TypeDesc::FLOAT));
+    Write("in.0001.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
+    Write("in.0002.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8, 1));
+    Write("gray.png", PatternImage(9, 7, 1, OIIO::TypeDesc::UINT8));
+    Write("gray_alpha.png", PatternImage(9, 7, 2, OIIO::TypeDesc::UINT8));
+    Write("five.tif", PatternImage(9, 7, 5, OIIO::TypeDesc::UINT8));
+    Write("int16.tif", PatternImage(9, 7, 4, OIIO::TypeDesc::INT16));
+    const std::string png = Bytes("in.png");
+    WriteBytes("truncated.png", png.substr(0, png.size() / 2));
+    WriteBytes("text.png", "not an image\n");
+    std::filesystem::create_directory(PathOf("sub"));
+  }
+};
+
+TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      // Files.
+      {{"render", "missing.png", "out.png"}, kFailure, "input file 'missing.png' does not exist"},
+      {{"render", "sub", "out.png"}, kFailure, "input 'sub' is a folder"},
+      {{"render", "text.png", "out.png"}, kFailure, "cannot read 'text.png'"},
+      {{"render", "truncated.png", "out.png"},
+       kFailure,
+       "cannot read 'truncated.png': the image is truncated or damaged"},
+      {{"render", "gray.png", "out.png"},
+       kFailure,
+       "'gray.png' has 1 channel(s); tavikblur renders RGB (3) or RGBA (4) images"},
+      {{"render", "gray_alpha.png", "out.png"}, kFailure, "'gray_alpha.png' has 2 channel(s)"},
+      {{"render", "five.tif", "out.tif"}, kFailure, "'five.tif' has 5 channel(s)"},
+      {{"render", "int16.tif", "out.tif"},
+       kFailure,
+       "'int16.tif' holds int16 samples; tavikblur renders 8-bit, 16-bit, half-float and float"},
+      {{"render", "in.png", "nowhere/out.png"}, kFailure, "output folder 'nowhere' does not exist"},
+      {{"render", "in.png", "in.png/out.png"}, kFailure, "output folder 'in.png' is not a folder"},
+      {{"render", "in.png", "out.xyz"},
+       kFailure,
+       "cannot write 'out.xyz': no image format for its extension"},
+      {{"render", "in.exr", "out.png"},
+       kFailure,
+       "cannot write 'out.png': the png format cannot hold 4-channel float pixels"},
+      {{"render", "in.png", "out.exr"},
+       kFailure,
+       "cannot write 'out.exr': the openexr format cannot hold 4-channel 8-bit pixels"},
+      {{"render", "in.png", "in.png"},
+       kUsage,
+       "OUTPUT 'in.png' is the input file 'in.png'; tavikblur never writes over its input"},
+      {{"render", "in.png", "sub/../in.png"}, kUsage, "is the input file"},
+      // Parameters, with the ranges of the module's own definitions.
+      {{"render", "in.png", "out.png", "--amount", "0"},
+       kUsage,
+       "--amount: Blur Amount must be a number of pixels from 1 to 1000, not '0'"},
+      {{"render", "in.png", "out.png", "--amount", "1000.5"}, kUsage, "from 1 to 1000"},
+      {{"render", "in.png", "out.png", "--amount", "nan"}, kUsage, "not 'nan'"},
+      {{"render", "in.png", "out.png", "--amount", "5px"}, kUsage, "not '5px'"},
+      {{"render", "in.png", "out.png", "--smoothness", "0.5"},
+       kUsage,
+       "--smoothness: Blur Smoothness must be a percentage from 1 to 100, not '0.5'"},
+      {{"render", "in.png", "out.png", "--smoothness", "101"}, kUsage, "from 1 to 100"},
+      {{"render", "in.png", "out.png", "--repeat", "11"},
+       kUsage,
+       "--repeat: Number of Repeat must be a whole number from 1 to 10, not '11'"},
+      {{"render", "in.png", "out.png", "--repeat", "2.5"}, kUsage, "not '2.5'"},
+      {{"render", "in.png", "out.png", "--bias", "diagonal"},
+       kUsage,
+       "--bias: Bias Direction must be one of Vertical, Horizontal, not 'diagonal'"},
+      // Render settings and sequences.
+      {{"render", "in.png", "out.png", "--downsample", "1/0"},
+       kUsage,
+       "--downsample: '1/0' is not a downsample factor; write NUM/DEN"},
+      {{"render", "in.png", "out.png", "--downsample", "2/1"}, kUsage, "1 <= NUM <= DEN"},
+      {{"render", "in.exr", "out.exr", "--classic"},
+       kUsage,
+       "--classic renders 8-bit and 16-bit images only, and 'in.exr' holds float pixels"},
+      {{"render", "in.#.png", "out.#.png", "--frames", "2-1"},
+       kUsage,
+       "--frames: '2-1' is not a frame range"},
+      {{"render", "in.#.png", "out.#.png", "--frames", "1-3"},
+       kFailure,
+       "frame 3: input file 'in.0003.png' does not exist"},
+      {{"render", "in.#.png", "out.#.png"}, kUsage, "say which frames with --frames FIRST-LAST"},
+      {{"render", "in.png", "out.png", "--frames", "1-2"},
+       kUsage,
+       "--frames needs INPUT and OUTPUT with a frame number field"},
+      {{"render", "in.#.png", "out.png", "--frames", "1-2"},
+       kUsage,
+       "OUTPUT 'out.png' has no frame number field while INPUT 'in.#.png' has one"},
+      {{"render", "in.#.png", "in.@@@@.png", "--frames", "1-2"},
+       kUsage,
+       "frame 1: OUTPUT 'in.0001.png' is the input file of frame 1"},
+      // The command line itself.
+      {{"render", "in.png"}, kUsage, "OUTPUT is required"},
+      {{"render", "in.png", "out.png", "--fast"}, kUsage, "--fast"},
+      {{"render", "in.png", "out.png", "--repeat"}, kUsage, "--repeat"},
+      {{}, kUsage, "A subcommand is required"},
+  };
+  const std::vector<std::string> files = folder_.Files();
+  const std::string input_bytes = Bytes("in.png");
+  for (const Case& c : cases) {
+    const RunResult result = Run(c.args);
+    EXPECT_TRUE(FailedWith(result, c.status, c.message)) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(folder_.Files(), files) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(Bytes("in.png"), input_bytes);
+}
+
+TEST_F(Refusals, AFailedWriteLeavesAnExistingOutputAsItWas) {
+  WriteBytes("out.png", "previous render");
+  EXPECT_TRUE(FailedWith(Run({"render", "in.exr", "out.png"}), kFailure, "cannot hold"));
+  EXPECT_EQ(Bytes("out.png"), "previous render");
+}
+
+TEST_F(Refusals, AFailedFrameKeepsTheFramesBeforeItAndWritesNothingAfter) {
+  Write("seq.0001.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
+  WriteBytes("seq.0002.png", Bytes("truncated.png"));
+  Write("seq.0003.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
+  const RunResult result = Run({"render", "seq.#.png", "done.#.png", "--frames", "1-3"});
+  EXPECT_TRUE(FailedWith(result, kFailure, "frame 2: cannot read 'seq.0002.png'"));
+  const std::vector<std::string> files = folder_.Files();
+  EXPECT_NE(std::find(files.begin(), files.end(), "done.0001.png"), files.end());
+  for (const std::string& name : files) {
+    EXPECT_TRUE(name == "done.0001.png" || name.rfind("done.", 0) != 0) << name;
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tavik::renderer::test
