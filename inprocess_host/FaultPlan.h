@@ -26,8 +26,9 @@ enum class FaultKind {
 struct Fault {
   std::string call;     // host function name, as in the ledger ("checkout_param", "AcquireSuite")
   std::string subject;  // empty matches any; else the call's subject: "<suite> v<version>" for
-                        // AcquireSuite/ReleaseSuite, the parameter index for checkout_param,
-                        // checkin_param and add_param (e.g. "3")
+                        // AcquireSuite/ReleaseSuite; the parameter index (e.g. "3") for
+                        // checkout_param, checkin_param, AEGP_GetNewEffectStreamByIndex and
+                        // add_param (the index the parameter would get)
   int nth = 0;          // 1-based occurrence among matching calls; 0 = every matching call
   FaultKind kind = FaultKind::kFail;
   A_long code = PF_Err_NONE;

@@ -35,7 +35,8 @@ std::string HandleStore::Describe(PF_Handle handle) const {
 }
 
 PF_Handle HandleStore::New(A_u_longlong size) {
-  if (size > limit_ - live_bytes_ || size >= std::numeric_limits<std::size_t>::max()) {
+  if (live_bytes_ > limit_ || size > limit_ - live_bytes_ ||
+      size >= std::numeric_limits<std::size_t>::max()) {
     return nullptr;
   }
   auto block = std::make_unique<Block>();

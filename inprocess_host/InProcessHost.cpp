@@ -127,6 +127,8 @@ PF_Err InProcessHost::Send(PF_Cmd cmd, const FrameSetup* frame, PF_ParamDef** pa
   command_ = outer_command;
   frame_ = outer_frame;
   KnowWorlds(outer_frame);
+  // The records the module checked out into lived on its stack during the command.
+  if (!command_) param_checkouts_.clear();
   return err;
 }
 

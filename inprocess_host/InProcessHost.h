@@ -12,6 +12,14 @@
 //   PF_Err err = host.SmartFrame(frame);      // pre-render, then smart render
 //   EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
 //
+// Strictness: releasing what was never acquired, unknown or double-disposed handles and
+// references, checking in a record that is not checked out, callbacks outside their command and
+// records that do not match the host's worlds are answered with an error (or ignored, for calls
+// without an answer) and recorded as violations in the ledger. One leniency: checking in a record
+// that is still all zero bytes (its check-out failed or was skipped) is a harmless no-op.
+// Parameter check-outs belong to the command that made them: one still out when the command ends
+// stays outstanding in the ledger and can no longer be checked in.
+//
 // Threads: the module may call the host only from the thread that called the entry point. Calls
 // from any other thread are answered with an error and reported as a violation when the command
 // ends. One host is one effect instance; hosts on different threads are independent.

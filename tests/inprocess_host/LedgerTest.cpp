@@ -316,3 +316,23 @@ TEST_F(LedgerTest, UnknownSuiteIsRefusedWithoutViolation) {
 
 }  // namespace
 }  // namespace tavik::inprocess::testing
+
+namespace tavik::inprocess::testing {
+namespace {
+
+// A check-out belongs to its command: the module's record is gone when the command ends.
+TEST_F(LedgerTest, CheckoutCannotOutliveItsCommand) {
+  SetUpTestParams();
+  PF_ParamDef kept{};
+  Run([&](const Call& call) {
+    return call.in->inter.checkout_param(call.in->effect_ref, 3, 0, 1, 30, &kept);
+  });
+  const PF_Err late = Run(
+      [&](const Call& call) { return call.in->inter.checkin_param(call.in->effect_ref, &kept); });
+  EXPECT_EQ(late, PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(host_.ledger().HeldOf(Holding::kParamCheckout, "param 3"), 1u);
+  EXPECT_EQ(host_.ledger().Violations().size(), 1u) << host_.ledger().Report();
+}
+
+}  // namespace
+}  // namespace tavik::inprocess::testing
