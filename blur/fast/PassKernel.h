@@ -282,22 +282,23 @@ inline void BlurSpan(const TapTable& taps, const float* source, float* destinati
   }
 }
 
-inline float SumInWalkOrder(const TapTable& taps) {
+// The weight total of a pixel whose run reaches `backward` and `forward` taps.
+inline float SumInWalkOrder(const TapTable& taps, std::int32_t backward, std::int32_t forward) {
   float total = 0.0f;
-  for (std::int32_t d = 0; d <= taps.radius; ++d) total += taps.centre[taps.backSign * d];
-  for (std::int32_t d = 1; d <= taps.radius; ++d) total += taps.centre[d];
+  for (std::int32_t d = 0; d <= backward; ++d) total += taps.centre[taps.backSign * d];
+  for (std::int32_t d = 1; d <= forward; ++d) total += taps.centre[d];
   return total;
 }
 
 inline TapTable CurrentTaps(const float* taps, std::int32_t radius) {
   TapTable table{taps, 1, radius, 0.0f};
-  table.fullWeight = SumInWalkOrder(table);
+  table.fullWeight = SumInWalkOrder(table, radius, radius);
   return table;
 }
 
 inline TapTable LegacyTaps(const float* taps, std::int32_t radius) {
   TapTable table{taps + radius, -1, radius, 0.0f};
-  table.fullWeight = SumInWalkOrder(table);
+  table.fullWeight = SumInWalkOrder(table, radius, radius);
   return table;
 }
 
@@ -315,30 +316,37 @@ inline bool AllReach(std::int32_t radius, const std::int32_t* runs, std::int32_t
   return true;
 }
 
-// Whether every one of `lanes` lanes of ROW_BLOCK consecutive rows of extents is opaque and
-// reaches the radius both ways.
+// Whether, in each of ROW_BLOCK consecutive rows of extents, all `lanes` lanes are opaque and
+// reach equally far; if so, how far each row's lanes reach backwards and forwards.
 template <class V, std::int32_t kStride>
-inline bool ReachesRadius(std::int32_t radius, std::int32_t lanes,
-                          const std::int32_t (*backRuns)[kStride],
-                          const std::int32_t (*forwardRuns)[kStride]) {
-  if (radius < ROW_BLOCK - 1) return false;
-  for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
-    if (!AllReach<V>(radius, backRuns[r], lanes) || !AllReach<V>(radius, forwardRuns[r], lanes)) {
-      return false;
+inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*backRuns)[kStride],
+                       const std::int32_t (*forwardRuns)[kStride], std::int32_t* back,
+                       std::int32_t* forward) {
+  const auto alike = [lanes](const std::int32_t* runs, std::int32_t& reach) {
+    reach = runs[0];
+    for (std::int32_t g = 0; g < lanes; g += V::N) {
+      const typename V::I v = V::LoadInts(runs + g);
+      if (V::MinOpaque(v, NO_RUN) != reach || V::Max(v) != reach) return false;
     }
+    return reach != NO_RUN;
+  };
+  for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
+    if (!alike(backRuns[r], back[r]) || !alike(forwardRuns[r], forward[r])) return false;
   }
   return true;
 }
 
 // ROW_BLOCK groups spaced kSpacing neighbour steps apart (one row apart in a column pass, one
-// group apart along a row), every lane of which reaches the radius on both sides, so that the
-// weight total is the table's and no lane stops. The samples s steps from the first group serve
+// group apart along a row), all of whose lanes in group j are opaque and reach back[j] taps
+// backwards and forward[j] forwards, so that no lane stops before the others and the group's
+// weight total is one number, weights[j]. The samples s steps from the first group serve
 // group j with tap d = j * kSpacing - s backwards and d = s - j * kSpacing forwards; walking s
 // away from the block keeps each group's taps in walk order, and each sample vector is loaded
 // once for all groups. `source` and `destination` point at the first group.
 template <class V, bool kLegacy, int kSpacing>
 inline void BlurSharedBlock(const TapTable& taps, const float* source, float* destination,
-                            std::ptrdiff_t step) {
+                            std::ptrdiff_t step, const std::int32_t* back,
+                            const std::int32_t* forward, const float* weights) {
   constexpr int N = V::N;
   constexpr int B = ROW_BLOCK;
   using F = typename V::F;
@@ -350,12 +358,18 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
       sums[j].colour[c] = V::Zero();
       sums[j].differs[c] = V::FromBits(0);
     }
-    sums[j].weight = V::Set1(taps.fullWeight);
+    sums[j].weight = V::Set1(weights[j]);
+  }
+  std::int32_t lowest = 0;
+  std::int32_t highest = 0;
+  for (int j = 0; j < B; ++j) {
+    lowest = std::min(lowest, j * kSpacing - back[j]);
+    highest = std::max(highest, j * kSpacing + forward[j]);
   }
 
   // Backward: a group's first sample is its own pixel; each later one is compared with the
   // samples one step on, which that group visited just before.
-  for (std::int32_t s = (B - 1) * kSpacing; s >= -radius; --s) {
+  for (std::int32_t s = (B - 1) * kSpacing; s >= lowest; --s) {
     const float* row = source + s * step;
     F v[3];
     M changed[3];
@@ -369,7 +383,7 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
 #pragma GCC unroll 8
     for (int j = 0; j < B; ++j) {
       const std::int32_t d = j * kSpacing - s;
-      if (d < 0 || d > radius) continue;
+      if (d < 0 || d > back[j]) continue;
       const F w = V::Set1(taps.centre[taps.backSign * d]);
       for (int c = 0; c < 3; ++c) {
         sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
@@ -380,9 +394,9 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
     }
   }
 
-  // Forward: a group's first forward sample follows its last backward one, `radius` steps back;
+  // Forward: a group's first forward sample follows its last backward one, back[j] steps back;
   // each later one follows the samples one step back.
-  for (std::int32_t s = 1; s <= (B - 1) * kSpacing + radius; ++s) {
+  for (std::int32_t s = 1; s <= highest; ++s) {
     const float* row = source + s * step;
     F v[3];
     M changed[3];
@@ -393,13 +407,13 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
 #pragma GCC unroll 8
     for (int j = 0; j < B; ++j) {
       const std::int32_t d = s - j * kSpacing;
-      if (d < 1 || d > radius) continue;
+      if (d < 1 || d > forward[j]) continue;
       const F w = V::Set1(taps.centre[d]);
       for (int c = 0; c < 3; ++c) {
         sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
         if constexpr (kLegacy) {
           const M step1 =
-              d == 1 ? V::Differs(v[c], V::Load(source + (j * kSpacing - radius) * step + c * N))
+              d == 1 ? V::Differs(v[c], V::Load(source + (j * kSpacing - back[j]) * step + c * N))
                      : changed[c];
           sums[j].differs[c] = V::Or(sums[j].differs[c], step1);
         }
@@ -423,12 +437,17 @@ inline void BlurRowSpan(const TapTable& taps, const float* source, float* destin
                         const std::int32_t* backRuns, const std::int32_t* forwardRuns,
                         std::int32_t count) {
   constexpr std::int32_t SHARED = ROW_BLOCK * V::N;
+  std::int32_t reach[ROW_BLOCK];
+  float weights[ROW_BLOCK];
+  std::fill(reach, reach + ROW_BLOCK, taps.radius);
+  std::fill(weights, weights + ROW_BLOCK, taps.fullWeight);
   std::int32_t i = 0;
   if (taps.radius >= (ROW_BLOCK - 1) * V::N) {
     for (; i + SHARED <= count; i += SHARED) {
       if (AllReach<V>(taps.radius, backRuns + i, SHARED) &&
           AllReach<V>(taps.radius, forwardRuns + i, SHARED)) {
-        BlurSharedBlock<V, kLegacy, V::N>(taps, source + 3 * i, destination + 3 * i, 3);
+        BlurSharedBlock<V, kLegacy, V::N>(taps, source + 3 * i, destination + 3 * i, 3, reach,
+                                          reach, weights);
       } else {
         BlurSpan<V, kLegacy>(taps, source + 3 * i, destination + 3 * i, 3, backRuns + i,
                              forwardRuns + i, SHARED);
@@ -493,11 +512,19 @@ void ColumnPass(const std::uint8_t* mask, const float* source, float* destinatio
                          &backRuns[0][0], &forwardRuns[0][0], LANE_STRIDE);
       for (std::int32_t r = 0; r < rows;) {
         const std::ptrdiff_t at = 3 * (std::ptrdiff_t{y0 + r} * width + x0);
+        std::int32_t back[ROW_BLOCK];
+        std::int32_t forward[ROW_BLOCK];
         if (r + ROW_BLOCK <= rows && lanes == STRIP &&
-            ReachesRadius<V, LANE_STRIDE>(taps.radius, STRIP, backRuns + r, forwardRuns + r)) {
+            ReachAlike<V, LANE_STRIDE>(STRIP, backRuns + r, forwardRuns + r, back, forward)) {
+          float weights[ROW_BLOCK];
+          for (std::int32_t j = 0; j < ROW_BLOCK; ++j) {
+            weights[j] = back[j] == taps.radius && forward[j] == taps.radius
+                             ? taps.fullWeight
+                             : SumInWalkOrder(taps, back[j], forward[j]);
+          }
           for (std::int32_t g = 0; g < STRIP; g += V::N) {
             BlurSharedBlock<V, kLegacy, 1>(taps, source + at + 3 * g, destination + at + 3 * g,
-                                           step);
+                                           step, back, forward, weights);
           }
           r += ROW_BLOCK;
           continue;
