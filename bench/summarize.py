@@ -2,6 +2,8 @@
 """Turns the JSON of tavik_pass_bench into the table of ratios: fast against plain, fast against
 OpenCV's separable filter, and the fast pass's share of the machine's compute floor.
 
+Usage: summarize.py [--serial] results.json [more.json ...]
+
 With --serial the runs were made on one thread (OMP_THREAD_LIMIT=1, TAVIK_BENCH_THREADS=1) and
 each frame time is the thread's CPU time divided by the two cores: a figure a busy machine does
 not distort, for work that splits evenly over six bands."""
@@ -18,8 +20,9 @@ def args_of(name):
     return {k: int(v) for k, v in re.findall(r"(\w+):(\d+)", name.split("/min_time")[0])}
 
 
-def main(path, serial):
-    runs = json.load(open(path))["benchmarks"]
+def main(paths, serial):
+    # Later files override earlier ones, so a partial rerun can be laid over a full one.
+    runs = [run for path in paths for run in json.load(open(path))["benchmarks"]]
 
     def ms(run):
         return run["cpu_time"] / CORES if serial else run["real_time"]
@@ -28,9 +31,9 @@ def main(path, serial):
     for run in runs:
         name = run["name"]
         if name.startswith("ClockOfOneCore"):
-            clock = run["cycles"]
+            clock = max(clock or 0, run["cycles"])  # the least disturbed run counts
         elif name.startswith("VectorMulAddOfOneCore"):
-            pairs = run.get("zmm_mul_add_pairs")
+            pairs = max(pairs or 0, run.get("zmm_mul_add_pairs", 0))
         elif name.startswith("PassBenchmark"):
             a = args_of(name)
             key = (a["frame"], a["masked"], a["radius"], a["legacy"], a["column"])
@@ -76,4 +79,4 @@ def main(path, serial):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--serial" in sys.argv[2:])
+    main([a for a in sys.argv[1:] if not a.startswith("--")], "--serial" in sys.argv[1:])
