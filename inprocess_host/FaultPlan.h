@@ -15,7 +15,8 @@ constexpr SPErr kSuiteNotFound = 0x53214664;
 enum class FaultKind {
   // The call answers `code` and does nothing else (no memory, no reference, no release, no copy,
   // out-parameters untouched). Honoured by every host call that answers an error code, and by
-  // host_new_handle / host_lock_handle, which answer null instead.
+  // host_new_handle / host_lock_handle, which answer null instead. sprintf, strcpy,
+  // host_unlock_handle and host_dispose_handle cannot be made to fail.
   kFail,
   // The call succeeds but hands back null: AcquireSuite (null table), host_new_handle,
   // host_lock_handle, checkout_layer_pixels, checkout_output, AEGP_GetNewEffectForEffect,
