@@ -25,13 +25,7 @@ struct Avx2 {
   static F LoadWhere(M m, const float* p) { return _mm256_maskload_ps(p, _mm256_castps_si256(m)); }
   static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
   static void StoreWhere(float* p, M m, F v) { _mm256_maskstore_ps(p, _mm256_castps_si256(m), v); }
-  // Of two NaNs an addition keeps its first operand's. The plain passes add each product to the
-  // sum, so the sum must come first; the compiler treats addition as commutative and would swap
-  // the operands at will, hence the instruction written out.
-  static F Add(F sum, F v) {
-    asm("vaddps %1, %0, %0" : "+x"(sum) : "xm"(v));
-    return sum;
-  }
+  static F Add(F a, F b) { return _mm256_add_ps(a, b); }
   // Lanes left out add -0.0, which leaves every value as it is (-0.0, infinities and NaN
   // included).
   static F AddWhere(F sum, M m, F v) {

@@ -29,17 +29,8 @@ struct Avx512 {
   static F LoadWhere(M m, const float* p) { return _mm512_maskz_loadu_ps(m, p); }
   static void Store(float* p, F v) { _mm512_storeu_ps(p, v); }
   static void StoreWhere(float* p, M m, F v) { _mm512_mask_storeu_ps(p, m, v); }
-  // Of two NaNs an addition keeps its first operand's. The plain passes add each product to the
-  // sum, so the sum must come first; the compiler treats addition as commutative and would swap
-  // the operands at will, hence the instructions written out.
-  static F Add(F sum, F v) {
-    asm("vaddps %1, %0, %0" : "+v"(sum) : "vm"(v));
-    return sum;
-  }
-  static F AddWhere(F sum, M m, F v) {
-    asm("vaddps %1, %0, %0%{%2%}" : "+v"(sum) : "vm"(v), "Yk"(m));
-    return sum;
-  }
+  static F Add(F a, F b) { return _mm512_add_ps(a, b); }
+  static F AddWhere(F sum, M m, F v) { return _mm512_mask_add_ps(sum, m, sum, v); }
   static F Mul(F a, F b) { return _mm512_mul_ps(a, b); }
   static F Div(F a, F b) { return _mm512_div_ps(a, b); }
   static F Select(M m, F yes, F no) { return _mm512_mask_blend_ps(m, no, yes); }

@@ -1,5 +1,6 @@
 #include "PassImage.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -136,11 +137,13 @@ std::string FirstDifference(const std::vector<float>& expected, const std::vecto
   std::size_t differing = 0;
   std::size_t first = expected.size();
   for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-    if (BitsOf(expected[i]) != BitsOf(actual[i])) {
+    if (BitsOf(expected[i]) != BitsOf(actual[i]) &&
+        !(std::isnan(expected[i]) && std::isnan(actual[i]))) {
       ++differing;
       if (first == expected.size()) first = i;
     }
   }
+  if (differing == 0) return {};
   std::ostringstream out;
   const std::size_t pixel = first / 3;
   out << differing << " values differ; first at x " << pixel % static_cast<std::size_t>(width)

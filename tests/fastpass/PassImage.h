@@ -27,8 +27,11 @@ PassImage MakePassImage(std::int32_t width, std::int32_t height, MaskKind mask, 
 // A plane of the image's size filled with a bit pattern no pass writes.
 std::vector<float> SentinelPlane(const PassImage& image);
 
-// Empty when the planes are equal bit for bit; otherwise the first differing value, where it is,
-// and both values with their bits.
+// Empty when the planes are equal bit for bit, NaN for NaN; otherwise how many values differ, the
+// first of them, where it is, and both values with their bits. Which of two NaNs an addition
+// keeps depends on the order of its operands in the instruction, which the compiler chooses for
+// the plain form (it differs between optimisation levels), so a NaN matches any NaN; every other
+// value, -0.0 and infinities included, must match to the bit.
 std::string FirstDifference(const std::vector<float>& expected, const std::vector<float>& actual,
                             std::int32_t width);
 
