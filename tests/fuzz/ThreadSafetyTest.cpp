@@ -1,0 +1,110 @@
+// Whole frames of both modes at every depth, with the plain and the fast passes, rendered by one
+// instance alone and then by several instances on concurrent host threads. The module keeps no
+// state between calls and its band threads share only read-only inputs, so every concurrent
+// frame must have the bits of the same frame rendered alone. Under the tsan preset this is also
+// the ThreadSanitizer's workload: band runs, schedules and instances that run at the same time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pipeline/ModuleFixture.h"
+
+namespace tavik {
+namespace {
+
+struct FrameCase {
+  bool legacy;
+  PixelDepth depth;
+  A_long bias;
+};
+
+const FrameCase kCases[] = {
+    {false, PixelDepth::k8, 1}, {false, PixelDepth::k16, 2}, {false, PixelDepth::k32, 1},
+    {true, PixelDepth::k8, 2},  {true, PixelDepth::k16, 1},  {true, PixelDepth::k32, 2},
+};
+
+// Transparent diagonal stripes cut both rows and columns; the size leaves a remainder band.
+bool Stripe(A_long x, A_long y) { return (x + 2 * y) % 9 == 0; }
+
+struct Rendered {
+  std::vector<unsigned char> bytes;
+  bool ledgerClean = false;
+  std::string report;
+};
+
+Rendered RenderAlone(const FrameCase& c) {
+  InProcessHost host(entryPointFunc);
+  Rendered result;
+  if (host.GlobalSetup() != PF_Err_NONE || host.ParamsSetup() != PF_Err_NONE) return result;
+  host.params().SetFloat(BLUR_AMOUNT, c.legacy ? 4.0 : 7.0);
+  host.params().SetFixed(BLUR_SMOOTHNESS, 60 << 16);
+  host.params().SetSlider(BLUR_REPEAT, 3);
+  host.params().SetPopup(BLUR_BIAS, c.bias);
+  host.params().SetCheckbox(BLUR_LEGACY, c.legacy ? 1 : 0);
+  HostWorld input = PatternWorld(c.depth, 41, 29, Stripe);
+  HostWorld output(input.Shape());
+  FrameSetup frame;
+  frame.input = &input;
+  frame.output = &output;
+  if (host.SmartFrame(frame) != PF_Err_NONE) return result;
+  for (A_long y = 0; y < output.Height(); ++y) {
+    const unsigned char* row = output.Row(y);
+    result.bytes.insert(result.bytes.end(), row,
+                        row + output.Width() * inprocess::PixelSize(output.Depth()));
+  }
+  result.ledgerClean = host.ledger().Clean();
+  result.report = host.ledger().Report();
+  return result;
+}
+
+class ConcurrentInstances : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { setenv("TAVIK_PASSES", GetParam(), 1); }
+  void TearDown() override { unsetenv("TAVIK_PASSES"); }
+};
+
+TEST_P(ConcurrentInstances, RenderTheBitsOfAnInstanceAlone) {
+  std::vector<Rendered> alone;
+  for (const FrameCase& c : kCases) {
+    alone.push_back(RenderAlone(c));
+    ASSERT_TRUE(alone.back().ledgerClean) << alone.back().report;
+    ASSERT_FALSE(alone.back().bytes.empty());
+  }
+
+  // Three host threads, each with its own instance, each rendering every case twice in its own
+  // order, so that different modes and depths overlap in time.
+  constexpr int kThreads = 3;
+  std::vector<std::vector<Rendered>> results(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &results] {
+      for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(kCases); ++i) {
+          const std::size_t pick = (i + static_cast<std::size_t>(t) * 2) % std::size(kCases);
+          results[t].push_back(RenderAlone(kCases[pick]));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  for (int t = 0; t < kThreads; ++t) {
+    for (std::size_t n = 0; n < results[t].size(); ++n) {
+      const std::size_t pick =
+          (n % std::size(kCases) + static_cast<std::size_t>(t) * 2) % std::size(kCases);
+      const Rendered& r = results[t][n];
+      EXPECT_TRUE(r.ledgerClean) << "thread " << t << " frame " << n << ": " << r.report;
+      EXPECT_EQ(r.bytes, alone[pick].bytes)
+          << "thread " << t << " frame " << n << " (case " << pick << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PassLevels, ConcurrentInstances,
+                         ::testing::Values("plain", "avx2", "avx512"));
+
+}  // namespace
+}  // namespace tavik
