@@ -36,10 +36,12 @@ PF_Err RunCurrentMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_
   if (IsCurrentNoOp(settings.amount)) return PF_Err_NONE;
   settings.amount =
       ScaleCurrentAmount(settings.amount, in_data->downsample_x.num, in_data->downsample_x.den);
-  const CurrentPlan plan(settings.amount, settings.repeatCount);
+  const PassOrder order = PassOrderFor(settings.biasDirection);
+  // Without a pass order no repetition runs, whatever the count, so the plan walks none: its walk
+  // costs a step per repetition, and a count far beyond the slider's range would stall the frame.
+  const CurrentPlan plan(settings.amount, order == PassOrder::NONE ? 0 : settings.repeatCount);
   if (plan.LeavesCopy()) return PF_Err_NONE;
 
-  const PassOrder order = PassOrderFor(settings.biasDirection);
   const PassSet passes = SelectPasses();
   RunFrame<Pixel>(in_data, input, output, plan.TapsCount(),
                   [&](const FrameWork& work) { RunCurrentRepetitions(plan, order, passes, work); });
