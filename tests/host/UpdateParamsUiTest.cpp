@@ -216,13 +216,21 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         // Without the suite that disposes it, the effect reference cannot be given back; the
-        // suite is asked for once only.
+        // suite is asked for a second time on the way out, in vain.
         UiFailure{"EffectSuiteRefused",
                   [](FaultPlan& f) { f.RefuseSuite(kAEGPEffectSuite, kAEGPEffectSuiteVersion3); },
                   PF_Err_INTERNAL_STRUCT_DAMAGED,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM},
-                  ALL_SUITES,
+                  {PF_INTERFACE, STREAM, DYNAMIC_STREAM, EFFECT, EFFECT},
                   1,
+                  0},
+        // Refused once, granted on the second request: the reference still goes back.
+        UiFailure{"EffectSuiteRefusedOnce",
+                  [](FaultPlan& f) { f.Fail("AcquireSuite", 6, 1, EFFECT); },
+                  PF_Err_INTERNAL_STRUCT_DAMAGED,
+                  {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM, DISPOSE_EFFECT},
+                  {PF_INTERFACE, STREAM, DYNAMIC_STREAM, EFFECT, EFFECT},
+                  0,
                   0}),
     [](const ::testing::TestParamInfo<UiFailure>& param_info) { return param_info.param.name; });
 
