@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds the release and the sanitizer
-# configurations and runs every test in both, then the Windows cross build and its tests under wine.
+# configurations and runs every test in both, the Windows cross build and its tests under wine,
+# then the ThreadSanitizer stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,3 +17,9 @@ done
 build_preset windows
 echo "== windows: test"
 ctest --preset windows -j "$(nproc)"
+
+# ThreadSanitizer over the band runs and whole frames (clang, LLVM OpenMP and its Archer tool,
+# which tells the sanitizer about OpenMP's barriers); only the targets of the tsan build preset.
+build_preset tsan
+echo "== tsan: test"
+ctest --preset tsan -j "$(nproc)"
