@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Turns the JSON of tavik_pass_bench into the table of ratios: fast against plain, fast against
-OpenCV's separable filter, and the fast pass's share of the machine's compute floor.
+"""Turns the JSON of tavik_pass_bench into the tables of ratios: per pass, fast against plain, fast
+against OpenCV's separable filter, and the fast pass's share of the machine's compute floor; per
+whole frame, fast against plain.
 
 Usage: summarize.py [--serial] results.json [more.json ...]
 
@@ -27,7 +28,7 @@ def main(paths, serial):
     def ms(run):
         return run["cpu_time"] / CORES if serial else run["real_time"]
 
-    passes, opencv, clock, pairs = {}, {}, None, None
+    passes, opencv, frames, clock, pairs = {}, {}, {}, None, None
     for run in runs:
         name = run["name"]
         if name.startswith("ClockOfOneCore"):
@@ -38,6 +39,10 @@ def main(paths, serial):
             a = args_of(name)
             key = (a["frame"], a["masked"], a["radius"], a["legacy"], a["column"])
             passes.setdefault(key, {})[a["fast"]] = run
+        elif name.startswith("FrameBenchmark"):
+            a = args_of(name)
+            key = (a["frame"], a["masked"], a["amount"], a["legacy"])
+            frames.setdefault(key, {})[a["fast"]] = run
         elif name.startswith("OpenCvSepFilter"):
             a = args_of(name)
             opencv[(a["frame"], a["radius"], a["column"])] = run
@@ -77,6 +82,21 @@ def main(paths, serial):
                 key[0], "30%" if key[1] else "opaque", "legacy" if key[3] else "current",
                 "column" if key[4] else "row", ms(passes[key][0]) * passes[key][0]["frame_scale"], ms(passes[key][1])))
 
+
+    if frames:
+        print()
+        print("whole frames (8-bit, repeat 1, through the entry point):")
+        print("{:>5} {:>6} {:>6} {:>7} {:>10} {:>9} {:>10}".format(
+            "frame", "mask", "amount", "mode", "plain ms", "fast ms", "fast/plain"))
+        for key in sorted(frames):
+            forms = frames[key]
+            if 0 not in forms or 1 not in forms:
+                continue
+            frame, masked, amount, legacy = key
+            plain_ms, fast_ms = ms(forms[0]), ms(forms[1])
+            print("{:>5} {:>6} {:>6} {:>7} {:>10.1f} {:>9.2f} {:>9.1f}x".format(
+                frame, "30%" if masked else "opaque", amount, "legacy" if legacy else "current",
+                plain_ms, fast_ms, plain_ms / fast_ms))
 
 if __name__ == "__main__":
     main([a for a in sys.argv[1:] if not a.startswith("--")], "--serial" in sys.argv[1:])

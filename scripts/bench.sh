@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Benchmarks of the masked passes (plain and fast) beside OpenCV's separable filter: installs
 # what is missing, builds the `bench` preset, runs on the machine's cores and prints the ratios.
-# Extra arguments go to the benchmark binary (for example --benchmark_filter=frame:1080).
+# Besides single passes it renders whole frames through the entry point (FrameBenchmark). Extra
+# arguments go to the benchmark binary; a subset, for example:
+#   scripts/bench.sh --benchmark_filter=frame:1080              (Full HD only)
+#   scripts/bench.sh --benchmark_filter='FrameBenchmark'        (whole frames only)
+#   scripts/bench.sh --benchmark_filter='PassBenchmark|OpenCv|Of' (passes, peers and the floor)
+#   scripts/bench.sh --benchmark_filter='radius:(5|50)/|amount:(5|50)/' (no radius 500: quick)
 # TAVIK_BENCH_SERIAL=1 runs everything on one thread and reports CPU time over two cores, for a
 # machine that other work keeps busy.
 set -euo pipefail
