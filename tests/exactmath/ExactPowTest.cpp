@@ -111,9 +111,21 @@ TEST(ExactPowf, ExactResultsTiesAndRangeEnds) {
 // exhaustive verification: each needs the double-double evaluation.
 TEST(ExactPowf, HardestToRoundBases) {
   const PowCase cases[] = {
+      // distance from the midpoint relative to the value
+      {0x1.fffffep-125f, Root(2), 0x1.fffffep-63f},  // 2^-51.00
       {0x1.0e9adap-88f, Root(3), 0x1.9df5bap-30f},   // 2^-56.77
       {0x1.b9e0c6p+110f, Root(3), 0x1.e77848p+36f},  // 2^-54.42
       {0x1.fae058p+0f, Root(3), 0x1.4175d6p+0f},     // 2^-54.16
+      {0x1.c37b46p-122f, Root(4), 0x1.a135d2p-31f},  // 2^-50.88
+      {0x1.b9eaa8p+33f, Root(5), 0x1.b0ca76p+6f},    // 2^-57.19
+      {0x1.0b947cp-18f, Root(5), 0x1.54cbdp-4f},     // 2^-55.25
+      {0x1.a40c58p+47f, Root(6), 0x1.ef622ep+7f},    // 2^-56.94
+      {0x1.44e3ecp+105f, Root(6), 0x1.78b53p+17f},   // 2^-54.72
+      {0x1.58d976p-12f, Root(7), 0x1.45a2e2p-2f},    // 2^-59.30
+      {0x1.c80948p-20f, Root(7), 0x1.32f314p-3f},    // 2^-55.72
+      {0x1.a92c8p-110f, Root(8), 0x1.445e44p-14f},   // 2^-51.63
+      {0x1.0f9dc8p+31f, Root(9), 0x1.5ea96ap+3f},    // 2^-55.85
+      {0x1.6f7cfcp-102f, Root(9), 0x1.a707cp-12f},   // 2^-53.62
   };
   ExpectCases(std::begin(cases), std::end(cases));
 }
