@@ -78,10 +78,13 @@ void PrintResult(const char* name, const SweepResult& r, double seconds) {
 }
 
 void PrintLibc(const char* name, const LibcComparison& c) {
-  std::printf(
-      "%s: %llu of %llu inputs differ (1 in %.0f)\n", name,
-      static_cast<unsigned long long>(c.differences), static_cast<unsigned long long>(c.inputs),
-      c.differences ? static_cast<double>(c.inputs) / static_cast<double>(c.differences) : 0.0);
+  std::printf("%s: %llu of %llu inputs differ", name,
+              static_cast<unsigned long long>(c.differences),
+              static_cast<unsigned long long>(c.inputs));
+  if (c.differences != 0) {
+    std::printf(" (1 in %.0f)", static_cast<double>(c.inputs) / static_cast<double>(c.differences));
+  }
+  std::printf("\n");
   for (const auto& d : c.samples) {
     if (d.amount != 0.0f) {
       std::printf("    amount %-15a x = 3/amount = %-15a y = %-13a exact %-15a libc %a\n",
