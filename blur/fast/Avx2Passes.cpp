@@ -49,6 +49,13 @@ struct Avx2 {
   static I LoadInts(const std::int32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
+  static I IntZero() { return _mm256_setzero_si256(); }
+  static I IntSub(I a, I b) { return _mm256_sub_epi32(a, b); }
+  // A set lane is -1 as an integer.
+  static I CountWhere(I count, M m) { return _mm256_sub_epi32(count, _mm256_castps_si256(m)); }
+  static M NonZeroInts(I v) {
+    return Not(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_setzero_si256())));
+  }
   static M AtLeast(I v, std::int32_t d) {
     return _mm256_castsi256_ps(_mm256_cmpgt_epi32(v, _mm256_set1_epi32(d - 1)));
   }

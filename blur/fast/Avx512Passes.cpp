@@ -43,6 +43,12 @@ struct Avx512 {
   static M FromBits(std::uint64_t bits) { return static_cast<M>(bits); }
 
   static I LoadInts(const std::int32_t* p) { return _mm512_loadu_si512(p); }
+  static I IntZero() { return _mm512_setzero_si512(); }
+  static I IntSub(I a, I b) { return _mm512_sub_epi32(a, b); }
+  static I CountWhere(I count, M m) {
+    return _mm512_mask_add_epi32(count, m, count, _mm512_set1_epi32(1));
+  }
+  static M NonZeroInts(I v) { return _mm512_test_epi32_mask(v, v); }
   static M AtLeast(I v, std::int32_t d) { return _mm512_cmpge_epi32_mask(v, _mm512_set1_epi32(d)); }
   static std::int32_t MinOpaque(I v, std::int32_t none) {
     return _mm512_reduce_min_epi32(

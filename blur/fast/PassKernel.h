@@ -343,14 +343,22 @@ inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*backRuns)[kStrid
 // group j with tap d = j * kSpacing - s backwards and d = s - j * kSpacing forwards; walking s
 // away from the block keeps each group's taps in walk order, and each sample vector is loaded
 // once for all groups. `source` and `destination` point at the first group.
+//
+// Legacy: a group's walk compares each sample with the one it visited before, which here is
+// always the neighbouring sample one step nearer the block, except for its first forward sample,
+// which follows its last backward one. Each comparison of neighbours is made once for all groups
+// and counted per lane, walking away from the block; a group's neighbour comparisons are the
+// counts between the two ends of its walk, and a non-zero difference clears its flag, as the
+// same comparisons do one by one in the walk.
 template <class V, bool kLegacy, int kSpacing>
 inline void BlurSharedBlock(const TapTable& taps, const float* source, float* destination,
                             std::ptrdiff_t step, const std::int32_t* back,
                             const std::int32_t* forward, const float* weights) {
   constexpr int N = V::N;
   constexpr int B = ROW_BLOCK;
+  constexpr std::int32_t LAST = (B - 1) * kSpacing;
   using F = typename V::F;
-  using M = typename V::M;
+  using I = typename V::I;
   const std::int32_t radius = taps.radius;
   GroupSums<V> sums[B];
   for (int j = 0; j < B; ++j) {
@@ -367,55 +375,99 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
     highest = std::max(highest, j * kSpacing + forward[j]);
   }
 
-  // Backward: a group's first sample is its own pixel; each later one is compared with the
-  // samples one step on, which that group visited just before.
-  for (std::int32_t s = (B - 1) * kSpacing; s >= lowest; --s) {
+  // Legacy counts of differing neighbours (per channel lane), and their values where each
+  // group's walk begins and ends.
+  I changes[3];
+  I nearEnd[B][3];
+  I farEnd[B][3];
+  F previous[3];
+  if constexpr (kLegacy) {
+    for (int c = 0; c < 3; ++c) {
+      changes[c] = V::IntZero();
+      previous[c] = V::Zero();
+      for (int j = 0; j < B; ++j) nearEnd[j][c] = farEnd[j][c] = V::IntZero();
+    }
+  }
+
+  // Backward: pair s compares the samples s and s + 1 steps from the first group; group j's
+  // backward pairs are j * kSpacing - back[j] ... j * kSpacing - 1.
+  for (std::int32_t s = LAST; s >= lowest; --s) {
     const float* row = source + s * step;
     F v[3];
-    M changed[3];
     for (int c = 0; c < 3; ++c) {
       v[c] = V::Load(row + c * N);
       if constexpr (kLegacy) {
-        changed[c] =
-            s < (B - 1) * kSpacing ? V::Differs(v[c], V::Load(row + step + c * N)) : V::FromBits(0);
+        if (s < LAST) changes[c] = V::CountWhere(changes[c], V::Differs(v[c], previous[c]));
+        previous[c] = v[c];
       }
     }
 #pragma GCC unroll 8
     for (int j = 0; j < B; ++j) {
       const std::int32_t d = j * kSpacing - s;
+      if constexpr (kLegacy) {
+        if (d == 0) {
+          for (int c = 0; c < 3; ++c) nearEnd[j][c] = changes[c];
+        }
+        if (d == back[j]) {
+          for (int c = 0; c < 3; ++c) farEnd[j][c] = changes[c];
+        }
+      }
       if (d < 0 || d > back[j]) continue;
       const F w = V::Set1(taps.centre[taps.backSign * d]);
+      for (int c = 0; c < 3; ++c) sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+    }
+  }
+  if constexpr (kLegacy) {
+    for (int j = 0; j < B; ++j) {
       for (int c = 0; c < 3; ++c) {
-        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
-        if constexpr (kLegacy) {
-          if (d > 0) sums[j].differs[c] = V::Or(sums[j].differs[c], changed[c]);
-        }
+        sums[j].differs[c] = V::NonZeroInts(V::IntSub(farEnd[j][c], nearEnd[j][c]));
+        nearEnd[j][c] = farEnd[j][c] = V::IntZero();
+        changes[c] = V::IntZero();
+        previous[c] = V::Load(source + c * N);
       }
     }
   }
 
-  // Forward: a group's first forward sample follows its last backward one, back[j] steps back;
-  // each later one follows the samples one step back.
+  // Forward: pair s compares the samples s - 1 and s steps from the first group; group j's
+  // forward pairs are j * kSpacing + 2 ... j * kSpacing + forward[j]. Its first forward sample
+  // follows its last backward one, back[j] steps back.
   for (std::int32_t s = 1; s <= highest; ++s) {
     const float* row = source + s * step;
     F v[3];
-    M changed[3];
     for (int c = 0; c < 3; ++c) {
       v[c] = V::Load(row + c * N);
-      if constexpr (kLegacy) changed[c] = V::Differs(v[c], V::Load(row - step + c * N));
+      if constexpr (kLegacy) {
+        changes[c] = V::CountWhere(changes[c], V::Differs(v[c], previous[c]));
+        previous[c] = v[c];
+      }
     }
 #pragma GCC unroll 8
     for (int j = 0; j < B; ++j) {
       const std::int32_t d = s - j * kSpacing;
+      if constexpr (kLegacy) {
+        if (d == 1 && forward[j] >= 1) {
+          const float* farthest = source + (j * kSpacing - back[j]) * step;
+          for (int c = 0; c < 3; ++c) {
+            nearEnd[j][c] = changes[c];
+            sums[j].differs[c] =
+                V::Or(sums[j].differs[c], V::Differs(v[c], V::Load(farthest + c * N)));
+          }
+        }
+        if (d == forward[j] && d >= 2) {
+          for (int c = 0; c < 3; ++c) farEnd[j][c] = changes[c];
+        }
+      }
       if (d < 1 || d > forward[j]) continue;
       const F w = V::Set1(taps.centre[d]);
+      for (int c = 0; c < 3; ++c) sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+    }
+  }
+  if constexpr (kLegacy) {
+    for (int j = 0; j < B; ++j) {
       for (int c = 0; c < 3; ++c) {
-        sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
-        if constexpr (kLegacy) {
-          const M step1 =
-              d == 1 ? V::Differs(v[c], V::Load(source + (j * kSpacing - back[j]) * step + c * N))
-                     : changed[c];
-          sums[j].differs[c] = V::Or(sums[j].differs[c], step1);
+        if (forward[j] >= 2) {
+          sums[j].differs[c] =
+              V::Or(sums[j].differs[c], V::NonZeroInts(V::IntSub(farEnd[j][c], nearEnd[j][c])));
         }
       }
     }

@@ -222,7 +222,7 @@ TEST_P(FastPassEquivalence, WholeBandsWithSharedLoads) {
   for (const MaskKind mask : {MaskKind::OPAQUE, MaskKind::DENSE, MaskKind::BLOBS}) {
     for (const ColourKind colour : {ColourKind::NOISE, ColourKind::PATCHES}) {
       const PassImage image = testing::MakePassImage(230, 70, mask, colour, random_);
-      for (const std::int32_t radius : {2, 3, 4, 9, 23, 24, 34, 48, 61}) {
+      for (const std::int32_t radius : {1, 2, 3, 4, 9, 23, 24, 34, 48, 61}) {
         const std::string where =
             std::string(testing::MaskName(mask)) + ", radius " + std::to_string(radius);
         for (const PassKind kind : ALL_PASSES) {
