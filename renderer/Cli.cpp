@@ -37,7 +37,7 @@ class ParamOptions {
         help += "; " + DescribeValidRange(def) + ", default " + DescribeDefault(def);
       }
       if (info.which == EffectParam::kLegacy) {
-        legacy_ = command.add_flag(info.option, help);
+        command.add_flag(info.option, legacy_, help);
       } else {
         options_[slot] = command.add_option(info.option, values_[slot], help);
       }
@@ -54,7 +54,7 @@ class ParamOptions {
     request.smoothness = Given(EffectParam::kSmoothness);
     request.repeat = Given(EffectParam::kRepeat);
     request.bias = Given(EffectParam::kBias);
-    request.legacy = legacy_->count() > 0;
+    request.legacy = legacy_;
     return request;
   }
 
@@ -66,7 +66,7 @@ class ParamOptions {
 
   std::string values_[kEffectParams.size()];
   CLI::Option* options_[kEffectParams.size()] = {};
-  CLI::Option* legacy_ = nullptr;
+  bool legacy_ = false;
 };
 
 // An instance only to describe the parameters in --help; help still works without it.

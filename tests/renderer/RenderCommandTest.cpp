@@ -2,7 +2,8 @@
 // through both render commands, the parameter options, and what must survive the files exactly.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <sstream>
 
 #include "renderer/ReferenceRender.h"
 #include "renderer/RendererFixture.h"
@@ -12,6 +13,17 @@ namespace {
 
 constexpr int kWidth = 21;
 constexpr int kHeight = 13;
+
+// The rest of the line of `text` that starts with `key`, or "".
+std::string LineValue(const std::string& text, const std::string& key) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(key, 0) == 0) {
+      return line.substr(key.size());
+    }
+  }
+  return "";
+}
 
 struct DepthCase {
   const char* input;
@@ -134,9 +146,14 @@ TEST_F(ParamOptions, SmoothnessRendersByItsWholePercent) {
 TEST_F(ParamOptions, StatsReportTheRenderTimeAndInstructionSet) {
   const RunResult result = Run({"render", "in.png", "out.png", "--stats"});
   ASSERT_TRUE(Succeeded(result));
-  EXPECT_TRUE(std::regex_search(result.out, std::regex("(^|\n)render_ms=[0-9]+\\.[0-9]+\n")))
+  const std::string render_ms = LineValue(result.out, "render_ms=");
+  EXPECT_TRUE(!render_ms.empty() &&
+              render_ms.find_first_not_of("0123456789.") == std::string::npos &&
+              std::count(render_ms.begin(), render_ms.end(), '.') == 1)
       << result.out;
-  EXPECT_TRUE(std::regex_search(result.out, std::regex("\ninstruction_set=(plain|avx2|avx512)\n")))
+  const std::string instruction_set = LineValue(result.out, "instruction_set=");
+  EXPECT_TRUE(instruction_set == "plain" || instruction_set == "avx2" ||
+              instruction_set == "avx512")
       << result.out;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +34,10 @@ RunResult RunTavikblur(const std::vector<std::string>& args, const std::string& 
     if (out < 0 || err < 0 || chdir(folder.c_str()) != 0) {
       _exit(125);
     }
+    // Only sanitizer builds read this: known leaks of libraries, not of tavikblur.
+    setenv("LSAN_OPTIONS",
+           "suppressions=" TAVIK_LSAN_SUPPRESSIONS ":print_suppressions=0:fast_unwind_on_malloc=0",
+           1);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     std::vector<char*> argv;
