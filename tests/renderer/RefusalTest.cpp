@@ -28,6 +28,7 @@ class Refusals : public RendererTest {
     WriteBytes("truncated.png", png.substr(0, png.size() / 2));
     WriteBytes("text.png", "not an image\n");
     std::filesystem::create_directory(PathOf("sub"));
+    std::filesystem::create_symlink("in.png", PathOf("link.png"));
   }
 };
 
@@ -68,6 +69,8 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
        kUsage,
        "OUTPUT 'in.png' is the input file 'in.png'; tavikblur never writes over its input"},
       {{"render", "in.png", "sub/../in.png"}, kUsage, "is the input file"},
+      {{"render", "in.png", "link.png"}, kUsage, "OUTPUT 'link.png' is the input file 'in.png'"},
+      {{"render", "link.png", "in.png"}, kUsage, "OUTPUT 'in.png' is the input file 'link.png'"},
       // Parameters, with the ranges of the module's own definitions.
       {{"render", "in.png", "out.png", "--amount", "0"},
        kUsage,

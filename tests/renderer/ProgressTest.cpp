@@ -1,0 +1,52 @@
+// Progress output: a bar redrawn in place on a terminal that ends on its own line, also when a
+// failure interrupts it; plain lines elsewhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "renderer/Progress.h"
+
+namespace tavik::renderer {
+namespace {
+
+TEST(Progress, TerminalBarRedrawsInPlaceAndEndsItsLine) {
+  std::ostringstream out;
+  Progress progress(2, true, out);
+  progress.FrameDone(1, "frame 1: a.png");
+  EXPECT_EQ(out.str().find('\n'), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\r[###############               ] 1/2"), std::string::npos)
+      << out.str();
+  progress.FrameDone(2, "frame 2: b.png");
+  EXPECT_NE(out.str().find("\r[##############################] 2/2"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(out.str().back(), '\n');
+  progress.Interrupt();  // nothing left part-drawn
+  progress.Finish(2);
+  EXPECT_NE(out.str().find("\nrendered 2 frames in "), std::string::npos) << out.str();
+}
+
+TEST(Progress, AnInterruptedBarLetsTheMessageStartOnItsOwnLine) {
+  std::ostringstream out;
+  Progress progress(3, true, out);
+  progress.FrameDone(1, "frame 1: a.png");
+  progress.Interrupt();
+  const std::string text = out.str();
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+TEST(Progress, OutsideATerminalEachFrameIsOnePlainLine) {
+  std::ostringstream out;
+  Progress progress(2, false, out);
+  progress.FrameDone(1, "frame 7: a.png");
+  progress.Interrupt();
+  progress.FrameDone(2, "frame 8: b.png");
+  progress.Finish(1);
+  const std::string text = out.str();
+  EXPECT_EQ(text.substr(0, text.find("rendered")), "[1/2] frame 7: a.png\n[2/2] frame 8: b.png\n");
+  EXPECT_NE(text.find("rendered 1 frame in "), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tavik::renderer
