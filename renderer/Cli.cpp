@@ -20,7 +20,7 @@ constexpr const char* kParamMeaning[] = {
     "the blur radius in pixels",
     "the spread of the legacy mode's Gaussian, in percent",
     "how many times the row and column passes run",
-    "which direction is blurred last (vertical or horizontal)",
+    "which direction is blurred last",
     "render in the legacy mode (off for a newly applied effect)",
 };
 
@@ -34,7 +34,9 @@ class ParamOptions {
       std::string help = std::string("\"") + info.name + "\": " + kParamMeaning[slot];
       if (catalog != nullptr && info.which != EffectParam::kLegacy) {
         const PF_ParamDef& def = catalog->Definition(info.which);
-        help += "; " + DescribeValidRange(def) + ", default " + DescribeDefault(def);
+        const bool choice = def.param_type == PF_Param_POPUP;
+        help += (choice ? "; one of " : "; ") + DescribeValidRange(def) +
+                (choice ? " (any case)" : "") + ", default " + DescribeDefault(def);
       }
       if (info.which == EffectParam::kLegacy) {
         command.add_flag(info.option, legacy_, help);
@@ -106,8 +108,8 @@ int RunCommandLine(int argc, char** argv) {
   const ParamOptions render_params(*render_command, catalog);
   render_command
       ->add_option("--downsample", render.downsample,
-                   "Horizontal downsample factor the render reports to the module (the image is "
-                   "not resized)")
+                   "Downsample factor the render reports to the module, as a host rendering at "
+                   "reduced resolution does (the image is not resized)")
       ->type_name("NUM/DEN")
       ->default_str("1/1");
   render_command->add_flag("--classic", render.classic,
