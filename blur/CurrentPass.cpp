@@ -7,24 +7,12 @@
 // this order fixes the result to the last bit, and the fast forms must follow it exactly.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "blur/MaskedPass.h"
+#include "blur/PassWalk.h"
 
 namespace tavik {
 namespace {
-
-// Line geometry of one pixel: `step` pixels between neighbours, `position` along the line of
-// `extent` pixels. Offsets are 64-bit so that frames of 2^31 floats or more index correctly.
-struct Walk {
-  std::ptrdiff_t step;
-  std::int32_t position;
-  std::int32_t extent;
-};
-
-void CopyColour(const float* source, float* destination, std::ptrdiff_t p) {
-  std::memcpy(destination + 3 * p, source + 3 * p, 3 * sizeof(float));
-}
 
 void BlurPixel(const std::uint8_t* mask, const float* source, float* destination, const float* taps,
                std::ptrdiff_t p, const Walk& walk, std::int32_t radius) {

@@ -10,24 +10,14 @@
 // rendered that way, so the fast forms must follow it exactly.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "blur/MaskedPass.h"
+#include "blur/PassWalk.h"
 
 namespace tavik {
 namespace {
 
-struct Walk {
-  std::ptrdiff_t step;  // pixels between neighbours
-  std::int32_t position;
-  std::int32_t extent;
-};
-
 bool Differs(float a, float b) { return a < b || a > b; }
-
-void CopyColour(const float* source, float* destination, std::ptrdiff_t p) {
-  std::memcpy(destination + 3 * p, source + 3 * p, 3 * sizeof(float));
-}
 
 void BlurPixel(const std::uint8_t* mask, const float* source, float* destination, const float* taps,
                std::ptrdiff_t p, const Walk& walk, std::int32_t radius) {
