@@ -13,8 +13,9 @@
 #include "blur/ExactMath.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "blur/FloatBits.h"
 
 namespace tavik {
 namespace {
@@ -43,30 +44,6 @@ constexpr double kPreciseBound = 0x1p-90;
 
 // The boundary above which a value rounds to infinity: halfway between the largest float and 2^128.
 constexpr double kOverflowMidpoint = 0x1.ffffffp+127;
-
-std::uint64_t BitsOf(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-double DoubleFromBits(std::uint64_t bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-std::uint32_t BitsOf(float x) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-float FloatFromBits(std::uint32_t bits) {
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
 
 // 2^n for n inside the normal double range; built from bits so that no library call is needed.
 double Pow2(int n) { return DoubleFromBits(static_cast<std::uint64_t>(n + 1023) << 52); }

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "blur/FloatBits.h"
 
 namespace tavik::fuzz {
 
@@ -32,12 +33,7 @@ class ByteReader {
     return table[Below(N)];
   }
 
-  float FloatBits() {
-    const std::uint32_t bits = U32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-  }
+  float FloatBits() { return FloatFromBits(U32()); }
 
  private:
   const std::uint8_t* data_;

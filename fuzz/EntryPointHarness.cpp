@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "blur/FloatBits.h"
 #include "fuzz/ByteReader.h"
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
@@ -169,12 +170,7 @@ class PixelSource {
                                       0.5f};
     const std::uint32_t r = Next();
     if ((style_ & 4u) != 0 && r % 5 == 0) return kSpecials[(r / 5) % 10];
-    if ((style_ & 8u) != 0 && r % 7 == 0) {
-      const std::uint32_t bits = Next();
-      float value;
-      std::memcpy(&value, &bits, sizeof value);
-      return value;
-    }
+    if ((style_ & 8u) != 0 && r % 7 == 0) return FloatFromBits(Next());
     return static_cast<float>(r % 4001) / 1000.0f - 1.0f;
   }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "blur/FloatBits.h"
+
 namespace tavik::test {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr float STRAY_COLOUR = 1.0e6f;
 
 std::string Hex(float value) {
   std::ostringstream text;
-  text << std::hexfloat << value << " (0x" << std::hex << Bits(value) << ")";
+  text << std::hexfloat << value << " (0x" << std::hex << BitsOf(value) << ")";
   return text.str();
 }
 
@@ -26,24 +28,12 @@ std::string DirectionName(Direction direction) {
 
 void PrintTo(Direction direction, std::ostream* os) { *os << DirectionName(direction); }
 
-std::uint32_t Bits(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FromBits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-float PayloadNan() { return FromBits(0x7fc0beefu); }
+float PayloadNan() { return FloatFromBits(0x7fc0beefu); }
 float AnyNan() { return std::numeric_limits<float>::quiet_NaN(); }
 
 ::testing::AssertionResult SameFloat(float expected, float actual) {
-  const bool anyNan = Bits(expected) == Bits(AnyNan());
-  if (anyNan ? std::isnan(actual) : Bits(expected) == Bits(actual)) {
+  const bool anyNan = BitsOf(expected) == BitsOf(AnyNan());
+  if (anyNan ? std::isnan(actual) : BitsOf(expected) == BitsOf(actual)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
@@ -57,8 +47,8 @@ GuardedPlane::GuardedPlane(std::size_t count, float fill) : storage_(count + 2 *
 
 bool GuardedPlane::GuardsIntact() const {
   for (std::size_t i = 0; i < GUARD; ++i) {
-    if (Bits(storage_[i]) != Bits(SENTINEL)) return false;
-    if (Bits(storage_[storage_.size() - 1 - i]) != Bits(SENTINEL)) return false;
+    if (BitsOf(storage_[i]) != BitsOf(SENTINEL)) return false;
+    if (BitsOf(storage_[storage_.size() - 1 - i]) != BitsOf(SENTINEL)) return false;
   }
   return true;
 }

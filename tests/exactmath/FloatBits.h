@@ -6,22 +6,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
+#include "blur/FloatBits.h"
+
 namespace tavik::exactmath {
-
-inline std::uint32_t BitsOf(float x) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-inline float FloatFromBits(std::uint32_t bits) {
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
 
 inline std::uint32_t RandomBits(std::mt19937& random) {
   return static_cast<std::uint32_t>(random());

@@ -5,20 +5,10 @@
 #include <limits>
 #include <sstream>
 
+#include "blur/FloatBits.h"
+
 namespace tavik::testing {
 namespace {
-
-std::uint32_t BitsOf(float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-float FromBits(std::uint32_t bits) {
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
 
 float SpecialValue(std::mt19937& random) {
   static const float specials[] = {
@@ -125,7 +115,7 @@ PassImage MakePassImage(std::int32_t width, std::int32_t height, MaskKind maskKi
 }
 
 std::vector<float> SentinelPlane(const PassImage& image) {
-  return std::vector<float>(image.colour.size(), FromBits(0x7fa5a5a5u));
+  return std::vector<float>(image.colour.size(), FloatFromBits(0x7fa5a5a5u));
 }
 
 std::string FirstDifference(const std::vector<float>& expected, const std::vector<float>& actual,

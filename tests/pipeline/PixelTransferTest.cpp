@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "blur/FloatBits.h"
 #include "inprocess_host/HostWorld.h"
 #include "pipeline/PixelTransfer.h"
 
@@ -17,12 +17,6 @@ using inprocess::HostWorld;
 using inprocess::PixelDepth;
 using inprocess::PixelValue;
 using inprocess::RowOrder;
-
-std::uint32_t Bits(float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof(bits));
-  return bits;
-}
 
 struct Plane {
   explicit Plane(std::int32_t pixels) : colour(3 * std::size_t(pixels)), mask(pixels) {}
@@ -86,9 +80,9 @@ TEST(CopyInTest, FloatOpacityAndColourBitForBit) {
   CopyInAny(world, plane);
   for (int x = 0; x < 6; ++x) {
     EXPECT_EQ(plane.mask[x], cases[x].mask) << "alpha " << cases[x].alpha;
-    EXPECT_EQ(Bits(plane.colour[3 * x]), Bits(0.3f));
-    EXPECT_EQ(Bits(plane.colour[3 * x + 1]), Bits(-2.5f));
-    EXPECT_EQ(Bits(plane.colour[3 * x + 2]), Bits(1e30f));
+    EXPECT_EQ(BitsOf(plane.colour[3 * x]), BitsOf(0.3f));
+    EXPECT_EQ(BitsOf(plane.colour[3 * x + 1]), BitsOf(-2.5f));
+    EXPECT_EQ(BitsOf(plane.colour[3 * x + 2]), BitsOf(1e30f));
   }
 }
 
@@ -127,9 +121,9 @@ TEST(WriteBackTest, FloatValuesAreStoredBitForBit) {
   Plane plane(1);
   plane.colour = {0.3f, -0.0f, std::numeric_limits<float>::denorm_min()};
   WriteBackAny(plane, 1, 1, world);
-  EXPECT_EQ(Bits(world.AtFloat(0, 0).red), Bits(0.3f));
-  EXPECT_EQ(Bits(world.AtFloat(0, 0).green), Bits(-0.0f));
-  EXPECT_EQ(Bits(world.AtFloat(0, 0).blue), Bits(std::numeric_limits<float>::denorm_min()));
+  EXPECT_EQ(BitsOf(world.AtFloat(0, 0).red), BitsOf(0.3f));
+  EXPECT_EQ(BitsOf(world.AtFloat(0, 0).green), BitsOf(-0.0f));
+  EXPECT_EQ(BitsOf(world.AtFloat(0, 0).blue), BitsOf(std::numeric_limits<float>::denorm_min()));
 }
 
 // A 3 x 2 frame through copy-in and write-back into worlds of every layout: alpha is never

@@ -10,24 +10,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "blur/ExactMath.h"
+#include "blur/FloatBits.h"
 
 namespace {
 
-float FloatFromBits(std::uint32_t bits) {
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-std::uint32_t BitsOf(float x) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
+using tavik::BitsOf;
+using tavik::FloatFromBits;
 
 // FNV-1a over the result bits, in input order.
 class Digest {

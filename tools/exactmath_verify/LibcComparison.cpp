@@ -2,26 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "blur/ExactMath.h"
+#include "blur/FloatBits.h"
 
 namespace tavik::exactmath {
 namespace {
 
 constexpr std::size_t kKeptSamples = 8;
-
-float FloatFromBits(std::uint32_t bits) {
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-std::uint32_t BitsOf(float x) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
 
 // Runs compare(bits, differences) over [first, last] in parallel and keeps the samples of the
 // lowest bit patterns, so that the output does not depend on the thread schedule.

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
 #include "blur/ExactMath.h"
+#include "blur/FloatBits.h"
 #include "tools/exactmath_verify/MpfrReference.h"
 
 namespace tavik::exactmath {
@@ -17,18 +17,6 @@ namespace {
 constexpr std::size_t kKeptMismatches = 20;
 constexpr std::size_t kKeptHardCases = 12;
 constexpr std::uint64_t kBlockSize = 1u << 16;
-
-float FloatFromBits(std::uint32_t bits) {
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-std::uint32_t BitsOf(float x) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
 
 // The float that every value within kReferenceBound of v rounds to, if there is one. The
 // interval is widened to twice the bound so that the rounding of its own ends cannot narrow it
