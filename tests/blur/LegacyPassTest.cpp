@@ -136,10 +136,7 @@ TEST_P(LegacyPassCases, MatchesHandComputedLine) {
 INSTANTIATE_TEST_SUITE_P(Lines, LegacyPassCases,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
                                             ::testing::Values(Direction::kRow, Direction::kColumn)),
-                         [](const auto& test) {
-                           return std::string(std::get<0>(test.param).name) +
-                                  DirectionName(std::get<1>(test.param));
-                         });
+                         CaseAndDirectionName());
 
 }  // namespace
 }  // namespace tavik::test

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tavik::test {
@@ -26,8 +27,13 @@ enum class Direction { kRow, kColumn };
 std::string DirectionName(Direction direction);
 void PrintTo(Direction direction, std::ostream* os);
 
-std::uint32_t Bits(float value);
-float FromBits(std::uint32_t bits);
+// Names the tests of a table of named line cases crossed with both directions.
+struct CaseAndDirectionName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(std::get<0>(info.param).name) + DirectionName(std::get<1>(info.param));
+  }
+};
 
 // A NaN with a payload of its own, which a copy must keep bit for bit.
 float PayloadNan();
