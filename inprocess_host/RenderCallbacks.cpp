@@ -1,6 +1,7 @@
 // The pre-render callback checkout_layer and the smart render callbacks checkout_layer_pixels,
 // checkin_layer_pixels and checkout_output.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "inprocess_host/CallGuard.h"
@@ -17,11 +18,19 @@ PF_LRect Intersect(const PF_LRect& a, const PF_LRect& b) {
   return empty ? PF_LRect{0, 0, 0, 0} : cut;
 }
 
-// The command a callback belongs to; a violation when it is called during another one.
-bool DuringCommand(CallGuard& call, PF_Cmd cmd, const char* cmd_name) {
-  if (call.host()->CurrentCommand() == cmd) return true;
-  call.Misuse(std::string("callable only during ") + cmd_name);
-  return false;
+// What every callback here answers before it looks at its own arguments: a refusal without a
+// host, the injected fault, or a refusal for another instance's effect ref or during a command
+// other than the callback's own (a violation). Empty when the call goes on.
+std::optional<PF_Err> EarlyAnswer(CallGuard& call, PF_ProgPtr effect_ref, PF_Cmd cmd,
+                                  const char* cmd_name) {
+  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Fails()) return call.Answer(call.FaultCode());
+  if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+  if (call.host()->CurrentCommand() != cmd) {
+    call.Misuse(std::string("callable only during ") + cmd_name);
+    return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+  }
+  return std::nullopt;
 }
 
 PF_Err CheckoutLayer(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long checkout_id,
@@ -33,13 +42,11 @@ PF_Err CheckoutLayer(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long checkout
           " rect=" + (request == nullptr ? std::string("null") : RectText(request->rect)) +
           " time=" + std::to_string(what_time) + " step=" + std::to_string(time_step) +
           " scale=" + std::to_string(time_scale));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
-  if (!call.RefMatches(effect_ref) ||
-      !DuringCommand(call, PF_Cmd_SMART_PRE_RENDER, "PF_Cmd_SMART_PRE_RENDER")) {
-    return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+  if (const auto early =
+          EarlyAnswer(call, effect_ref, PF_Cmd_SMART_PRE_RENDER, "PF_Cmd_SMART_PRE_RENDER")) {
+    return *early;
   }
+  InProcessHost& host = *call.host();
   if (index != 0 || request == nullptr || result == nullptr) {
     call.Misuse("parameter " + std::to_string(index) +
                 " is not a layer, or null request or result");
@@ -63,13 +70,11 @@ PF_Err CheckoutLayer(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long checkout
 
 PF_Err CheckoutLayerPixels(PF_ProgPtr effect_ref, A_long checkout_id, PF_EffectWorld** pixels) {
   CallGuard call("checkout_layer_pixels", "id=" + std::to_string(checkout_id));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
-  if (!call.RefMatches(effect_ref) ||
-      !DuringCommand(call, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
-    return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+  if (const auto early =
+          EarlyAnswer(call, effect_ref, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
+    return *early;
   }
+  InProcessHost& host = *call.host();
   const std::vector<A_long>& ids = host.LayerCheckouts();
   if (pixels == nullptr || std::find(ids.begin(), ids.end(), checkout_id) == ids.end()) {
     call.Misuse("check-out id " + std::to_string(checkout_id) +
@@ -89,11 +94,9 @@ PF_Err CheckoutLayerPixels(PF_ProgPtr effect_ref, A_long checkout_id, PF_EffectW
 
 PF_Err CheckinLayerPixels(PF_ProgPtr effect_ref, A_long checkout_id) {
   CallGuard call("checkin_layer_pixels", "id=" + std::to_string(checkout_id));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  if (call.Fails()) return call.Answer(call.FaultCode());
-  if (!call.RefMatches(effect_ref) ||
-      !DuringCommand(call, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
-    return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+  if (const auto early =
+          EarlyAnswer(call, effect_ref, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
+    return *early;
   }
   const std::vector<A_long>& ids = call.host()->LayerCheckouts();
   if (std::find(ids.begin(), ids.end(), checkout_id) == ids.end()) {
@@ -105,13 +108,11 @@ PF_Err CheckinLayerPixels(PF_ProgPtr effect_ref, A_long checkout_id) {
 
 PF_Err CheckoutOutput(PF_ProgPtr effect_ref, PF_EffectWorld** output) {
   CallGuard call("checkout_output", "");
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
-  if (!call.RefMatches(effect_ref) ||
-      !DuringCommand(call, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
-    return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+  if (const auto early =
+          EarlyAnswer(call, effect_ref, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
+    return *early;
   }
+  InProcessHost& host = *call.host();
   if (output == nullptr) {
     call.Misuse("null address for the world");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
