@@ -372,7 +372,7 @@ class Script {
         std::string message;
         err = host_.About(&message);
         const PF_OutData& out = host_.LastOutData();
-        Expect(std::memchr(out.return_msg, '\0', PF_MAX_RETURN_MSG_LEN) != nullptr,
+        Expect(std::memchr(out.return_msg, '\0', (PF_MAX_EFFECT_MSG_LEN + 1)) != nullptr,
                "about: return_msg not terminated");
         break;
       }

@@ -58,7 +58,7 @@ void DefineBias(PF_ParamDef& def) {
   popup.num_choices = 2;
   popup.dephault = 1;  // "Vertical"
   popup.value = 1;
-  popup.namesptr = GetTableString(STR_BIAS_CHOICES);
+  popup.u.namesptr = GetTableString(STR_BIAS_CHOICES);
 }
 
 // Instances from projects saved before "Legacy" existed get value (on) and keep their old look;
@@ -68,7 +68,7 @@ void DefineLegacy(PF_ParamDef& def) {
   PF_CheckBoxDef& box = def.u.bd;
   box.value = 1;
   box.dephault = 0;
-  box.nameptr = GetTableString(STR_LEGACY);
+  box.u.nameptr = GetTableString(STR_LEGACY);
 }
 
 struct ParamRow {

@@ -1,9 +1,11 @@
-// "AEGP PF Interface Suite" 1, "AEGP Effect Suite" 3, "AEGP Stream Suite" 7 and
-// "AEGP Dynamic Stream Suite" 3: effect and stream references and the dynamic stream flags.
+// "AEGP PF Interface Suite" 1, "AEGP Effect Suite" 3, "AEGP Stream Suite" 7 (table
+// AEGP_StreamSuite2) and "AEGP Dynamic Stream Suite" 3: effect and stream references and the
+// dynamic stream flags.
 #include <string>
 
 #include "inprocess_host/CallGuard.h"
 #include "inprocess_host/HostCallbacks.h"
+#include "inprocess_host/TrapSlots.h"
 
 namespace tavik::inprocess {
 
@@ -103,16 +105,48 @@ A_Err SetDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags one_flag,
   return call.Answer(PF_Err_NONE);
 }
 
-const AEGP_PFInterfaceSuite1 kPFInterfaceSuite1{GetNewEffectForEffect};
-const AEGP_EffectSuite3 kEffectSuite3{DisposeEffect};
-const AEGP_StreamSuite7 kStreamSuite7{GetNewEffectStreamByIndex, DisposeStream};
-const AEGP_DynamicStreamSuite3 kDynamicStreamSuite3{GetDynamicStreamFlags, SetDynamicStreamFlag};
-
 }  // namespace
 
-const AEGP_PFInterfaceSuite1* PFInterfaceSuite1() { return &kPFInterfaceSuite1; }
-const AEGP_EffectSuite3* EffectSuite3() { return &kEffectSuite3; }
-const AEGP_StreamSuite7* StreamSuite7() { return &kStreamSuite7; }
-const AEGP_DynamicStreamSuite3* DynamicStreamSuite3() { return &kDynamicStreamSuite3; }
+const AEGP_PFInterfaceSuite1* PFInterfaceSuite1() {
+  static const AEGP_PFInterfaceSuite1 table = [] {
+    AEGP_PFInterfaceSuite1 suite{};
+    FillTraps(suite);
+    suite.AEGP_GetNewEffectForEffect = GetNewEffectForEffect;
+    return suite;
+  }();
+  return &table;
+}
+
+const AEGP_EffectSuite3* EffectSuite3() {
+  static const AEGP_EffectSuite3 table = [] {
+    AEGP_EffectSuite3 suite{};
+    FillTraps(suite);
+    suite.AEGP_DisposeEffect = DisposeEffect;
+    return suite;
+  }();
+  return &table;
+}
+
+const AEGP_StreamSuite2* StreamSuite2() {
+  static const AEGP_StreamSuite2 table = [] {
+    AEGP_StreamSuite2 suite{};
+    FillTraps(suite);
+    suite.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
+    suite.AEGP_DisposeStream = DisposeStream;
+    return suite;
+  }();
+  return &table;
+}
+
+const AEGP_DynamicStreamSuite3* DynamicStreamSuite3() {
+  static const AEGP_DynamicStreamSuite3 table = [] {
+    AEGP_DynamicStreamSuite3 suite{};
+    FillTraps(suite);
+    suite.AEGP_GetDynamicStreamFlags = GetDynamicStreamFlags;
+    suite.AEGP_SetDynamicStreamFlag = SetDynamicStreamFlag;
+    return suite;
+  }();
+  return &table;
+}
 
 }  // namespace tavik::inprocess

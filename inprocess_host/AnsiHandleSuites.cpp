@@ -1,4 +1,4 @@
-// "PF ANSI Suite" 1 and "PF Handle Suite" 2.
+// "PF ANSI Suite" 1 and "PF Handle Suite" 2 (table PF_HandleSuite1).
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -6,17 +6,20 @@
 
 #include "inprocess_host/CallGuard.h"
 #include "inprocess_host/HostCallbacks.h"
+#include "inprocess_host/TrapSlots.h"
 
 namespace tavik::inprocess {
 
 namespace {
+
+constexpr int kReturnMsgBytes = PF_MAX_EFFECT_MSG_LEN + 1;
 
 // The suite's sprintf has no buffer size; the module writes only into PF_OutData's return_msg,
 // so the host never writes more than that and reports anything longer as a violation.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
-A_long
+int
 AnsiSprintf(A_char* buffer, const A_char* format, ...) {
   CallGuard call("sprintf", "format=" + Quote(format));
   if (call.host() == nullptr) return 0;
@@ -26,22 +29,22 @@ AnsiSprintf(A_char* buffer, const A_char* format, ...) {
   }
   std::va_list args;
   va_start(args, format);
-  const int wanted = std::vsnprintf(buffer, PF_MAX_RETURN_MSG_LEN, format, args);
+  const int wanted = std::vsnprintf(buffer, kReturnMsgBytes, format, args);
   va_end(args);
   if (wanted < 0) {
     call.Misuse("format failed");
     buffer[0] = '\0';
     return 0;
   }
-  if (wanted >= PF_MAX_RETURN_MSG_LEN) {
+  if (wanted >= kReturnMsgBytes) {
     call.Misuse(std::to_string(wanted) + " characters do not fit " +
-                std::to_string(PF_MAX_RETURN_MSG_LEN) + " bytes; cut");
+                std::to_string(kReturnMsgBytes) + " bytes; cut");
   }
   call.Note(Quote(buffer));
-  return std::min(wanted, PF_MAX_RETURN_MSG_LEN - 1);
+  return std::min(wanted, kReturnMsgBytes - 1);
 }
 
-PF_Handle HostNewHandle(A_u_longlong size) {
+PF_Handle HostNewHandle(A_HandleSize size) {
   CallGuard call("host_new_handle", "size=" + std::to_string(size));
   if (call.host() == nullptr || call.Fails() || call.HandsBackNull()) {
     call.Note("null");
@@ -79,13 +82,29 @@ void HostDisposeHandle(PF_Handle handle) {
   if (call.host() != nullptr) call.host()->handles().Dispose(handle);
 }
 
-const PF_ANSICallbacksSuite1 kAnsiSuite1{AnsiSprintf};
-const PF_HandleSuite2 kHandleSuite2{HostNewHandle, HostLockHandle, HostUnlockHandle,
-                                    HostDisposeHandle};
-
 }  // namespace
 
-const PF_ANSICallbacksSuite1* AnsiSuite1() { return &kAnsiSuite1; }
-const PF_HandleSuite2* HandleSuite2() { return &kHandleSuite2; }
+const PF_ANSICallbacksSuite1* AnsiSuite1() {
+  static const PF_ANSICallbacksSuite1 table = [] {
+    PF_ANSICallbacksSuite1 suite{};
+    FillTraps(suite);
+    suite.sprintf = AnsiSprintf;
+    return suite;
+  }();
+  return &table;
+}
+
+const PF_HandleSuite1* HandleSuite1() {
+  static const PF_HandleSuite1 table = [] {
+    PF_HandleSuite1 suite{};
+    FillTraps(suite);
+    suite.host_new_handle = HostNewHandle;
+    suite.host_lock_handle = HostLockHandle;
+    suite.host_unlock_handle = HostUnlockHandle;
+    suite.host_dispose_handle = HostDisposeHandle;
+    return suite;
+  }();
+  return &table;
+}
 
 }  // namespace tavik::inprocess

@@ -4,6 +4,7 @@
 
 #include "inprocess_host/CallGuard.h"
 #include "inprocess_host/HostCallbacks.h"
+#include "inprocess_host/TrapSlots.h"
 
 namespace tavik::inprocess {
 
@@ -17,10 +18,10 @@ const void* FindSuite(const char* name, A_long version) {
   };
   const Entry entries[] = {
       {kPFANSISuite, kPFANSISuiteVersion1, AnsiSuite1()},
-      {kPFHandleSuite, kPFHandleSuiteVersion2, HandleSuite2()},
+      {kPFHandleSuite, kPFHandleSuiteVersion1, HandleSuite1()},
       {kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1, PFInterfaceSuite1()},
       {kAEGPEffectSuite, kAEGPEffectSuiteVersion3, EffectSuite3()},
-      {kAEGPStreamSuite, kAEGPStreamSuiteVersion7, StreamSuite7()},
+      {kAEGPStreamSuite, kAEGPStreamSuiteVersion2, StreamSuite2()},
       {kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion3, DynamicStreamSuite3()},
   };
   if (name == nullptr) return nullptr;
@@ -62,6 +63,12 @@ SPErr ReleaseSuite(const char* name, A_long version) {
 
 }  // namespace
 
-SPBasicSuite BasicSuiteTable() { return SPBasicSuite{AcquireSuite, ReleaseSuite}; }
+SPBasicSuite BasicSuiteTable() {
+  SPBasicSuite table{};
+  FillTraps(table);
+  table.AcquireSuite = AcquireSuite;
+  table.ReleaseSuite = ReleaseSuite;
+  return table;
+}
 
 }  // namespace tavik::inprocess

@@ -19,10 +19,10 @@ namespace tavik::inprocess {
 
 // The suite tables, one per name and version the host has.
 const PF_ANSICallbacksSuite1* AnsiSuite1();
-const PF_HandleSuite2* HandleSuite2();
+const PF_HandleSuite1* HandleSuite1();
 const AEGP_PFInterfaceSuite1* PFInterfaceSuite1();
 const AEGP_EffectSuite3* EffectSuite3();
-const AEGP_StreamSuite7* StreamSuite7();
+const AEGP_StreamSuite2* StreamSuite2();
 const AEGP_DynamicStreamSuite3* DynamicStreamSuite3();
 
 }  // namespace tavik::inprocess

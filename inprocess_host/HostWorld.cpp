@@ -67,7 +67,7 @@ HostWorld::HostWorld(const WorldShape& shape) : shape_(shape) {
   const bool bottom_up = shape_.order == RowOrder::kBottomUp && shape_.height > 0;
   const std::size_t first_row =
       bottom_up ? stride * static_cast<std::size_t>(shape_.height - 1) : 0;
-  layer_.data = block_.get() + first_row;
+  layer_.data = reinterpret_cast<PF_PixelPtr>(block_.get() + first_row);
   layer_.rowbytes = static_cast<A_long>(stride) * (bottom_up ? -1 : 1);
   layer_.width = shape_.width;
   layer_.height = shape_.height;
@@ -92,12 +92,12 @@ const unsigned char* HostWorld::PixelAddress(A_long x, A_long y, PixelDepth dept
 }
 
 unsigned char* HostWorld::Row(A_long y) {
-  return static_cast<unsigned char*>(layer_.data) +
+  return reinterpret_cast<unsigned char*>(layer_.data) +
          static_cast<std::ptrdiff_t>(layer_.rowbytes) * y;
 }
 
 const unsigned char* HostWorld::Row(A_long y) const {
-  return static_cast<const unsigned char*>(layer_.data) +
+  return reinterpret_cast<const unsigned char*>(layer_.data) +
          static_cast<std::ptrdiff_t>(layer_.rowbytes) * y;
 }
 

@@ -6,6 +6,7 @@
 
 #include "inprocess_host/CallGuard.h"
 #include "inprocess_host/HostCallbacks.h"
+#include "inprocess_host/TrapSlots.h"
 #include "inprocess_host/WorldCopy.h"
 
 namespace tavik::inprocess {
@@ -178,9 +179,20 @@ PF_Err WorldCopy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWorld* dst
 }  // namespace
 
 PF_InteractCallbacks InteractCallbacksTable() {
-  return PF_InteractCallbacks{CheckoutParam, CheckinParam, AddParam};
+  PF_InteractCallbacks table{};
+  FillTraps(table);
+  table.checkout_param = CheckoutParam;
+  table.checkin_param = CheckinParam;
+  table.add_param = AddParam;
+  return table;
 }
 
-PF_UtilCallbacks UtilCallbacksTable() { return PF_UtilCallbacks{WorldCopy, {AnsiStrcpy}}; }
+PF_UtilCallbacks UtilCallbacksTable() {
+  PF_UtilCallbacks table{};
+  FillTraps(table);
+  table.copy = WorldCopy;
+  table.ansi.strcpy = AnsiStrcpy;
+  return table;
+}
 
 }  // namespace tavik::inprocess

@@ -28,6 +28,13 @@ class CurrentScope {
 
 constexpr A_long kAllChannels = 0xF;
 
+// The rest of PF_InData as the host sends it to an effect that asks nothing of it: high quality,
+// the effect API version the module registers, a full shutter (360 degrees, 16.16).
+constexpr PF_Quality kHighQuality = 1;
+constexpr A_short kSpecVersionMajor = 13;
+constexpr A_short kSpecVersionMinor = 2;
+constexpr PF_Fixed kFullShutter = 360 << 16;
+
 A_short DefaultBitDepth(const FrameSetup& frame) {
   if (frame.bitdepth) return *frame.bitdepth;
   const HostWorld* world = frame.input != nullptr ? frame.input : frame.output;
@@ -78,10 +85,17 @@ PF_InData InProcessHost::MakeInData(const FrameSetup* frame) {
   in.utils = &utils_;
   in.effect_ref = EffectRef();
   in.pica_basicP = &basic_suite_;
+  in.quality = kHighQuality;
+  in.version = PF_SpecVersion{kSpecVersionMajor, kSpecVersionMinor};
+  in.num_params = params_.Count();
   in.downsample_x = PF_RationalScale{1, 1};
   in.downsample_y = PF_RationalScale{1, 1};
+  in.pixel_aspect_ratio = PF_RationalScale{1, 1};
   in.time_step = 1;
+  in.local_time_step = 1;
+  in.total_time = 1;
   in.time_scale = 1;
+  in.shutter_angle = kFullShutter;
   if (frame != nullptr) {
     const HostWorld* layer = frame->input != nullptr ? frame->input : frame->output;
     in.current_time = frame->time.current_time;
@@ -91,6 +105,9 @@ PF_InData InProcessHost::MakeInData(const FrameSetup* frame) {
     in.height = frame->layer_height.value_or(layer == nullptr ? 0 : layer->Height());
     in.downsample_x = frame->downsample_x;
     in.downsample_y = frame->downsample_y;
+    in.local_time_step = in.time_step;
+    in.total_time = in.current_time + in.time_step;
+    in.extent_hint = PF_LRect{0, 0, in.width, in.height};
   }
   return in;
 }
@@ -151,7 +168,7 @@ PF_Err InProcessHost::About(std::string* message) {
   const PF_Err err = Send(PF_Cmd_ABOUT);
   if (message != nullptr) {
     const char* text = out_data_.return_msg;
-    *message = std::string(text, std::find(text, text + PF_MAX_RETURN_MSG_LEN, '\0'));
+    *message = std::string(text, std::find(text, text + (PF_MAX_EFFECT_MSG_LEN + 1), '\0'));
   }
   return err;
 }
@@ -159,7 +176,9 @@ PF_Err InProcessHost::About(std::string* message) {
 PF_Err InProcessHost::UpdateParamsUI() { return Send(PF_Cmd_UPDATE_PARAMS_UI); }
 
 PF_Err InProcessHost::SmartPreRender(const FrameSetup& frame, PF_PreRenderOutput* output) {
-  PF_PreRenderInput input{MakeRequest(frame), DefaultBitDepth(frame)};
+  PF_PreRenderInput input{};
+  input.output_request = MakeRequest(frame);
+  input.bitdepth = DefaultBitDepth(frame);
   PF_PreRenderOutput result = frame.pre_render_output;
   PF_PreRenderCallbacks callbacks = PreRenderCallbacksTable();
   PF_PreRenderExtra extra{&input, &result, &callbacks};
@@ -171,7 +190,10 @@ PF_Err InProcessHost::SmartPreRender(const FrameSetup& frame, PF_PreRenderOutput
 }
 
 PF_Err InProcessHost::SmartRender(const FrameSetup& frame) {
-  PF_SmartRenderInput input{MakeRequest(frame), DefaultBitDepth(frame), pre_render_data_};
+  PF_SmartRenderInput input{};
+  input.output_request = MakeRequest(frame);
+  input.bitdepth = DefaultBitDepth(frame);
+  input.pre_render_data = pre_render_data_;
   PF_SmartRenderCallbacks callbacks = SmartRenderCallbacksTable();
   PF_SmartRenderExtra extra{&input, &callbacks};
   const PF_Err err = Send(PF_Cmd_SMART_RENDER, &frame, nullptr, nullptr, &extra);

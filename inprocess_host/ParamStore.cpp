@@ -53,14 +53,14 @@ void ParamStore::Clear() {
 PF_Err ParamStore::Add(PF_ParamIndex index, const PF_ParamDef& def, InstanceOrigin origin) {
   if (index != -1 && index != Count()) return PF_Err_BAD_CALLBACK_PARAM;
   PF_ParamDef copy = def;
-  copy.name[PF_MAX_EFFECT_PARAM_NAME_LEN - 1] = '\0';
+  copy.name[PF_MAX_EFFECT_PARAM_NAME_LEN] = '\0';
   // The module's strings may live in a library that is unloaded before the host lets go of the
   // definitions, so the host keeps its own copies.
-  if (copy.param_type == PF_Param_POPUP && copy.u.pd.namesptr != nullptr) {
-    copy.u.pd.namesptr = strings_.emplace_back(copy.u.pd.namesptr).c_str();
+  if (copy.param_type == PF_Param_POPUP && copy.u.pd.u.namesptr != nullptr) {
+    copy.u.pd.u.namesptr = strings_.emplace_back(copy.u.pd.u.namesptr).c_str();
   }
-  if (copy.param_type == PF_Param_CHECKBOX && copy.u.bd.nameptr != nullptr) {
-    copy.u.bd.nameptr = strings_.emplace_back(copy.u.bd.nameptr).c_str();
+  if (copy.param_type == PF_Param_CHECKBOX && copy.u.bd.u.nameptr != nullptr) {
+    copy.u.bd.u.nameptr = strings_.emplace_back(copy.u.bd.u.nameptr).c_str();
   }
   defs_.push_back(copy);
   ApplyOriginValue(copy, origin);

@@ -6,6 +6,7 @@
 
 #include "inprocess_host/CallGuard.h"
 #include "inprocess_host/HostCallbacks.h"
+#include "inprocess_host/TrapSlots.h"
 
 namespace tavik::inprocess {
 
@@ -130,7 +131,12 @@ PF_Err CheckoutOutput(PF_ProgPtr effect_ref, PF_EffectWorld** output) {
 
 }  // namespace
 
-PF_PreRenderCallbacks PreRenderCallbacksTable() { return PF_PreRenderCallbacks{CheckoutLayer}; }
+PF_PreRenderCallbacks PreRenderCallbacksTable() {
+  PF_PreRenderCallbacks table{};
+  FillTraps(table);
+  table.checkout_layer = CheckoutLayer;
+  return table;
+}
 
 PF_SmartRenderCallbacks SmartRenderCallbacksTable() {
   return PF_SmartRenderCallbacks{CheckoutLayerPixels, CheckinLayerPixels, CheckoutOutput};

@@ -17,12 +17,12 @@ void CopyWorldPixels(const PF_EffectWorld& src, const PF_LRect& src_rect, const 
   const std::size_t row_bytes = static_cast<std::size_t>(width) * pixel_size;
   const auto pixel_step = static_cast<std::ptrdiff_t>(pixel_size);
   auto src_row = [&](A_long y) {
-    return static_cast<const unsigned char*>(src.data) +
+    return reinterpret_cast<const unsigned char*>(src.data) +
            static_cast<std::ptrdiff_t>(src.rowbytes) * (src_rect.top + y) +
            static_cast<std::ptrdiff_t>(src_rect.left) * pixel_step;
   };
   auto dst_row = [&](A_long y) {
-    return static_cast<unsigned char*>(dst.data) +
+    return reinterpret_cast<unsigned char*>(dst.data) +
            static_cast<std::ptrdiff_t>(dst.rowbytes) * (dst_rect.top + y) +
            static_cast<std::ptrdiff_t>(dst_rect.left) * pixel_step;
   };

@@ -12,7 +12,7 @@ namespace {
 // 32 bits.
 template <typename Pixel, typename Byte>
 Pixel* RowOf(const PF_EffectWorld& world, std::int32_t y) {
-  Byte* base = static_cast<Byte*>(world.data);
+  Byte* base = reinterpret_cast<Byte*>(world.data);
   return reinterpret_cast<Pixel*>(base + std::ptrdiff_t{world.rowbytes} * y);
 }
 

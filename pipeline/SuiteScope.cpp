@@ -10,12 +10,12 @@ struct SuiteName {
 
 // Indexed by SuiteScope's slots.
 constexpr SuiteName SUITE_NAMES[] = {
-    {kAEGPStreamSuite, kAEGPStreamSuiteVersion7},
+    {kAEGPStreamSuite, kAEGPStreamSuiteVersion2},
     {kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion3},
     {kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1},
     {kAEGPEffectSuite, kAEGPEffectSuiteVersion3},
     {kPFANSISuite, kPFANSISuiteVersion1},
-    {kPFHandleSuite, kPFHandleSuiteVersion2},
+    {kPFHandleSuite, kPFHandleSuiteVersion1},
 };
 
 }  // namespace
@@ -38,7 +38,8 @@ SuiteScope::~SuiteScope() {
 const void* SuiteScope::Acquire(Slot slot) {
   if (slots_[slot] == nullptr) {
     const void* table = nullptr;
-    const SPErr err = basic_->AcquireSuite(SUITE_NAMES[slot].name, SUITE_NAMES[slot].version, &table);
+    const SPErr err =
+        basic_->AcquireSuite(SUITE_NAMES[slot].name, SUITE_NAMES[slot].version, &table);
     if (err != 0 || table == nullptr) {
       throw PF_Err{PF_Err_BAD_CALLBACK_PARAM};
     }
@@ -51,8 +52,8 @@ const PF_ANSICallbacksSuite1& SuiteScope::Ansi() {
   return *static_cast<const PF_ANSICallbacksSuite1*>(Acquire(ANSI));
 }
 
-const PF_HandleSuite2& SuiteScope::Handles() {
-  return *static_cast<const PF_HandleSuite2*>(Acquire(HANDLE));
+const PF_HandleSuite1& SuiteScope::Handles() {
+  return *static_cast<const PF_HandleSuite1*>(Acquire(HANDLE));
 }
 
 const AEGP_PFInterfaceSuite1& SuiteScope::PFInterface() {
@@ -63,8 +64,8 @@ const AEGP_EffectSuite3& SuiteScope::Effects() {
   return *static_cast<const AEGP_EffectSuite3*>(Acquire(EFFECT));
 }
 
-const AEGP_StreamSuite7& SuiteScope::Streams() {
-  return *static_cast<const AEGP_StreamSuite7*>(Acquire(STREAM));
+const AEGP_StreamSuite2& SuiteScope::Streams() {
+  return *static_cast<const AEGP_StreamSuite2*>(Acquire(STREAM));
 }
 
 const AEGP_DynamicStreamSuite3& SuiteScope::DynamicStreams() {

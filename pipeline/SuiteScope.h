@@ -22,10 +22,10 @@ class SuiteScope {
 
   // Never return null: a suite that cannot be obtained throws.
   const PF_ANSICallbacksSuite1& Ansi();
-  const PF_HandleSuite2& Handles();
+  const PF_HandleSuite1& Handles();
   const AEGP_PFInterfaceSuite1& PFInterface();
   const AEGP_EffectSuite3& Effects();
-  const AEGP_StreamSuite7& Streams();
+  const AEGP_StreamSuite2& Streams();
   const AEGP_DynamicStreamSuite3& DynamicStreams();
 
  private:

@@ -44,6 +44,6 @@ inline constexpr A_u_short INFO_FLAGS = 0;
 // return_msg; one-digit version parts keep its length fixed.
 static_assert(VERSION_MAJOR < 10 && VERSION_MINOR < 10 && VERSION_FIX < 10);
 static_assert(NAME.size() + sizeof(" v0.0.0\r") - 1 + DESCRIPTION.size() + 1 <=
-              PF_MAX_RETURN_MSG_LEN);
+              (PF_MAX_EFFECT_MSG_LEN + 1));
 
 }  // namespace tavik::identity

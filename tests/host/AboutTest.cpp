@@ -52,8 +52,9 @@ TEST_P(AboutWithoutAnsiSuite, Answers512AndLeavesTheMessage) {
   GetParam().arrange(host);
 
   EXPECT_EQ(host.About(), PF_Err_INTERNAL_STRUCT_DAMAGED);
-  EXPECT_EQ(std::memcmp(host.LastOutData().return_msg, on_entry.return_msg, PF_MAX_RETURN_MSG_LEN),
-            0);
+  EXPECT_EQ(
+      std::memcmp(host.LastOutData().return_msg, on_entry.return_msg, (PF_MAX_EFFECT_MSG_LEN + 1)),
+      0);
   EXPECT_EQ(host.ledger().CountOf("sprintf"), 0u);
   EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
 }

@@ -59,13 +59,13 @@ std::vector<PF_ParamDef> ExpectedDefinitions() {
   bias.u.pd.value = 1;
   bias.u.pd.num_choices = 2;
   bias.u.pd.dephault = 1;
-  bias.u.pd.namesptr = GetTableString(STR_BIAS_CHOICES);
+  bias.u.pd.u.namesptr = GetTableString(STR_BIAS_CHOICES);
 
   PF_ParamDef legacy = Blank(PF_Param_CHECKBOX, 7, "Legacy");
   legacy.flags = PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS;
   legacy.u.bd.value = 1;
   legacy.u.bd.dephault = 0;
-  legacy.u.bd.nameptr = GetTableString(STR_LEGACY);
+  legacy.u.bd.u.nameptr = GetTableString(STR_LEGACY);
 
   return {amount, smoothness, repeat, bias, legacy};
 }
@@ -110,8 +110,8 @@ TEST(ParamsSetup, ChoicesAndLabelReadFromTheStringTable) {
   ASSERT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
             PF_Err_NONE);
   ASSERT_EQ(host.added().size(), 5u);
-  EXPECT_STREQ(host.added()[3].def.u.pd.namesptr, "Vertical|Horizontal");
-  EXPECT_STREQ(host.added()[4].def.u.bd.nameptr, "Legacy");
+  EXPECT_STREQ(host.added()[3].def.u.pd.u.namesptr, "Vertical|Horizontal");
+  EXPECT_STREQ(host.added()[4].def.u.bd.u.nameptr, "Legacy");
 }
 
 // The checkbox's value and default differ on purpose: instances from projects saved before

@@ -75,7 +75,8 @@ TEST_F(UpdateParamsUi, HidesBlurSmoothnessOnlyAndEveryTime) {
     EXPECT_EQ(ArgsOf(host_.ledger().CallsNamed(GET_STREAM).at(0)), "plugin=0 index=2");
     EXPECT_EQ(ArgsOf(host_.ledger().CallsNamed(SET_FLAG).at(0)), "flag=2 undoable=0 set=1");
     for (PF_ParamIndex index = BLUR_INPUT; index < BLUR_NUM_PARAMS; ++index) {
-      EXPECT_EQ(host_.aegp().Flags(index), index == BLUR_SMOOTHNESS ? AEGP_DynStreamFlag_HIDDEN : 0)
+      EXPECT_EQ(host_.aegp().Flags(index),
+                index == BLUR_SMOOTHNESS ? AEGP_DynStreamFlags{AEGP_DynStreamFlag_HIDDEN} : 0u)
           << "parameter " << index;
     }
     EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         UiFailure{"StreamSuiteRefused",
-                  [](FaultPlan& f) { f.RefuseSuite(kAEGPStreamSuite, kAEGPStreamSuiteVersion7); },
+                  [](FaultPlan& f) { f.RefuseSuite(kAEGPStreamSuite, kAEGPStreamSuiteVersion2); },
                   PF_Err_INTERNAL_STRUCT_DAMAGED,
                   {GET_EFFECT, DISPOSE_EFFECT},
                   {PF_INTERFACE, STREAM, EFFECT},

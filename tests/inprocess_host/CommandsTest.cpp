@@ -251,8 +251,8 @@ TEST_F(CommandsTest, SprintfNeverPassesTheMessageBuffer) {
   host_.SetOutDataOnEntry(sentinel);
   std::string message;
   ASSERT_EQ(host_.About(&message), PF_Err_NONE);
-  EXPECT_EQ(message, long_text.substr(0, PF_MAX_RETURN_MSG_LEN - 1));
-  EXPECT_EQ(written, PF_MAX_RETURN_MSG_LEN - 1);
+  EXPECT_EQ(message, long_text.substr(0, PF_MAX_EFFECT_MSG_LEN));
+  EXPECT_EQ(written, PF_MAX_EFFECT_MSG_LEN);
   ASSERT_EQ(host_.ledger().Violations().size(), 1u);
   EXPECT_NE(host_.ledger().Violations()[0].find("300 characters"), std::string::npos);
 }
@@ -264,7 +264,7 @@ TEST_F(CommandsTest, UpdateParamsUiCanHideAStream) {
   SetScript([](const Call& call) {
     const auto& pf = Need<AEGP_PFInterfaceSuite1>(call, kAEGPPFInterfaceSuite, 1);
     const auto& effects = Need<AEGP_EffectSuite3>(call, kAEGPEffectSuite, 3);
-    const auto& streams = Need<AEGP_StreamSuite7>(call, kAEGPStreamSuite, 7);
+    const auto& streams = Need<AEGP_StreamSuite2>(call, kAEGPStreamSuite, 7);
     const auto& dynamic = Need<AEGP_DynamicStreamSuite3>(call, kAEGPDynamicStreamSuite, 3);
     AEGP_EffectRefH effect = nullptr;
     AEGP_StreamRefH stream = nullptr;

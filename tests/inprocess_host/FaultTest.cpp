@@ -123,7 +123,7 @@ TEST_F(FaultTest, HandleFaults) {
   void* first_lock = &marker;
   void* second_lock = nullptr;
   Run([&](const Call& call) {
-    const auto& suite = Need<PF_HandleSuite2>(call, kPFHandleSuite, 2);
+    const auto& suite = Need<PF_HandleSuite1>(call, kPFHandleSuite, 2);
     first = suite.host_new_handle(10);  // null: the injected fault
     second = suite.host_new_handle(10);
     third = suite.host_new_handle(91);            // null: past the limit of 100 bytes

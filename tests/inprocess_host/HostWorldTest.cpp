@@ -44,7 +44,7 @@ TEST_P(HostWorldShapes, RecordDescribesTheMemory) {
   // accessors, and check that nothing landed in the padding.
   for (A_long y = 0; y < shape.height; ++y) {
     for (A_long x = 0; x < shape.width; ++x) {
-      auto* pixel = static_cast<unsigned char*>(layer.data) +
+      auto* pixel = reinterpret_cast<unsigned char*>(layer.data) +
                     static_cast<std::ptrdiff_t>(layer.rowbytes) * y +
                     static_cast<std::ptrdiff_t>(PixelSize(shape.depth)) * x;
       const double base = 10.0 * y + x;

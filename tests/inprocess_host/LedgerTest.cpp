@@ -18,18 +18,18 @@ class LedgerTest : public ScriptedHostTest {
   FrameSetup frame_ = FrameOf(&input_, &output_);
 };
 
-const PF_HandleSuite2& Handles(const Call& call) {
-  return Need<PF_HandleSuite2>(call, kPFHandleSuite, kPFHandleSuiteVersion2);
+const PF_HandleSuite1& Handles(const Call& call) {
+  return Need<PF_HandleSuite1>(call, kPFHandleSuite, kPFHandleSuiteVersion1);
 }
 
 PF_Err ReleaseHandles(const Call& call) {
-  return call.in->pica_basicP->ReleaseSuite(kPFHandleSuite, kPFHandleSuiteVersion2);
+  return call.in->pica_basicP->ReleaseSuite(kPFHandleSuite, kPFHandleSuiteVersion1);
 }
 
 // Obtains the stream of parameter 2 and hands back the effect and stream references.
 void GetStream(const Call& call, AEGP_EffectRefH* effect, AEGP_StreamRefH* stream) {
   auto& pf = Need<AEGP_PFInterfaceSuite1>(call, kAEGPPFInterfaceSuite, 1);
-  auto& streams = Need<AEGP_StreamSuite7>(call, kAEGPStreamSuite, 7);
+  auto& streams = Need<AEGP_StreamSuite2>(call, kAEGPStreamSuite, 7);
   pf.AEGP_GetNewEffectForEffect(0, call.in->effect_ref, effect);
   streams.AEGP_GetNewEffectStreamByIndex(0, *effect, 2, stream);
   call.in->pica_basicP->ReleaseSuite(kAEGPPFInterfaceSuite, 1);
@@ -66,7 +66,7 @@ const LeakCase kLeaks[] = {
      Holding::kHandle, "handle#1"},
     {"lock_kept",
      [](const Call& call) {
-       const PF_HandleSuite2& suite = Handles(call);
+       const PF_HandleSuite1& suite = Handles(call);
        PF_Handle handle = suite.host_new_handle(8);
        suite.host_lock_handle(handle);
        suite.host_lock_handle(handle);
@@ -85,7 +85,7 @@ const LeakCase kLeaks[] = {
        AEGP_EffectRefH effect = nullptr;
        AEGP_StreamRefH stream = nullptr;
        GetStream(call, &effect, &stream);
-       auto& streams = Need<AEGP_StreamSuite7>(call, kAEGPStreamSuite, 7);
+       auto& streams = Need<AEGP_StreamSuite2>(call, kAEGPStreamSuite, 7);
        streams.AEGP_DisposeStream(stream);
        return call.in->pica_basicP->ReleaseSuite(kAEGPStreamSuite, 7);
      },
@@ -125,7 +125,7 @@ TEST_F(LedgerTest, WellBehavedModuleLeavesItClean) {
   SetUpTestParams();
   host_.ledger().ClearCalls();
   Script script = [](const Call& call) {
-    const PF_HandleSuite2& suite = Handles(call);
+    const PF_HandleSuite1& suite = Handles(call);
     PF_Handle handle = suite.host_new_handle(16);
     suite.host_lock_handle(handle);
     suite.host_unlock_handle(handle);
@@ -180,7 +180,7 @@ const MisuseCase kMisuses[] = {
      PF_Err_NONE, "host_dispose_handle of unknown handle"},
     {"dispose_twice",
      [](const Call& call) {
-       const PF_HandleSuite2& suite = Handles(call);
+       const PF_HandleSuite1& suite = Handles(call);
        PF_Handle handle = suite.host_new_handle(4);
        suite.host_dispose_handle(handle);
        suite.host_dispose_handle(handle);
@@ -189,7 +189,7 @@ const MisuseCase kMisuses[] = {
      PF_Err_NONE, "host_dispose_handle of unknown handle"},
     {"unlock_not_locked",
      [](const Call& call) {
-       const PF_HandleSuite2& suite = Handles(call);
+       const PF_HandleSuite1& suite = Handles(call);
        PF_Handle handle = suite.host_new_handle(4);
        suite.host_unlock_handle(handle);
        suite.host_dispose_handle(handle);
@@ -198,7 +198,7 @@ const MisuseCase kMisuses[] = {
      PF_Err_NONE, "lock not released on \"handle#1\""},
     {"dispose_while_locked",
      [](const Call& call) {
-       const PF_HandleSuite2& suite = Handles(call);
+       const PF_HandleSuite1& suite = Handles(call);
        PF_Handle handle = suite.host_new_handle(4);
        suite.host_lock_handle(handle);
        suite.host_dispose_handle(handle);
@@ -238,7 +238,7 @@ const MisuseCase kMisuses[] = {
        AEGP_EffectRefH effect = nullptr;
        AEGP_StreamRefH stream = nullptr;
        GetStream(call, &effect, &stream);
-       auto& streams = Need<AEGP_StreamSuite7>(call, kAEGPStreamSuite, 7);
+       auto& streams = Need<AEGP_StreamSuite2>(call, kAEGPStreamSuite, 7);
        auto& effects = Need<AEGP_EffectSuite3>(call, kAEGPEffectSuite, 3);
        streams.AEGP_DisposeStream(stream);
        effects.AEGP_DisposeEffect(effect);
@@ -256,7 +256,7 @@ const MisuseCase kMisuses[] = {
        auto& dynamic = Need<AEGP_DynamicStreamSuite3>(call, kAEGPDynamicStreamSuite, 3);
        const PF_Err err = dynamic.AEGP_SetDynamicStreamFlag(stream, 6, 0, 1);
        call.in->pica_basicP->ReleaseSuite(kAEGPDynamicStreamSuite, 3);
-       Need<AEGP_StreamSuite7>(call, kAEGPStreamSuite, 7).AEGP_DisposeStream(stream);
+       Need<AEGP_StreamSuite2>(call, kAEGPStreamSuite, 7).AEGP_DisposeStream(stream);
        Need<AEGP_EffectSuite3>(call, kAEGPEffectSuite, 3).AEGP_DisposeEffect(effect);
        call.in->pica_basicP->ReleaseSuite(kAEGPStreamSuite, 7);
        call.in->pica_basicP->ReleaseSuite(kAEGPEffectSuite, 3);

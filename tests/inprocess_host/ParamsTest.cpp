@@ -129,13 +129,13 @@ TEST_F(ParamsTest, DefinitionsAreCopiedWithTheirStrings) {
     def.param_type = PF_Param_POPUP;
     def.u.pd.num_choices = 2;
     def.u.pd.dephault = 2;
-    def.u.pd.namesptr = choices;
+    def.u.pd.u.namesptr = choices;
     std::memset(def.name, 'x', sizeof def.name);  // not terminated
     return call.in->inter.add_param(call.in->effect_ref, -1, &def);
   });
   ASSERT_EQ(host_.ParamsSetup(), PF_Err_NONE);
   std::strcpy(choices, "Gone");
-  EXPECT_STREQ(host_.params().Definition(1).u.pd.namesptr, "Up|Down");
+  EXPECT_STREQ(host_.params().Definition(1).u.pd.u.namesptr, "Up|Down");
   EXPECT_EQ(std::strlen(host_.params().Definition(1).name), sizeof(PF_ParamDef::name) - 1);
   EXPECT_EQ(host_.params().Count(), 2);
   // out_data's num_params (0 here) must match what was added.

@@ -62,7 +62,7 @@ PF_Err AddTestParams(const Call& call) {
   def.u.pd.value = 2;
   def.u.pd.dephault = 1;
   def.u.pd.num_choices = 2;
-  def.u.pd.namesptr = "A|B";
+  def.u.pd.u.namesptr = "A|B";
   if (PF_Err err = add(def, "Bias")) return err;
 
   def = PF_ParamDef{};
@@ -70,7 +70,7 @@ PF_Err AddTestParams(const Call& call) {
   def.flags = PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS;
   def.u.bd.value = 1;
   def.u.bd.dephault = 0;
-  def.u.bd.nameptr = "Old";
+  def.u.bd.u.nameptr = "Old";
   if (PF_Err err = add(def, "Old")) return err;
 
   call.out->num_params = 6;

@@ -46,7 +46,14 @@ void DisposeHandle(PF_Handle handle) {
   script.calls.push_back("dispose #" + std::to_string(HandleNumber(handle)));
 }
 
-const PF_HandleSuite2 HANDLE_SUITE{NewHandle, LockHandle, UnlockHandle, DisposeHandle};
+const PF_HandleSuite1 HANDLE_SUITE = [] {
+  PF_HandleSuite1 suite{};
+  suite.host_new_handle = NewHandle;
+  suite.host_lock_handle = LockHandle;
+  suite.host_unlock_handle = UnlockHandle;
+  suite.host_dispose_handle = DisposeHandle;
+  return suite;
+}();
 
 SPErr Acquire(const char* name, A_long, const void** suite) {
   if (std::strcmp(name, kPFHandleSuite) != 0) return 1;
@@ -63,8 +70,17 @@ PF_Err Copy(PF_ProgPtr, PF_EffectWorld*, PF_EffectWorld*, PF_Rect*, PF_Rect*) {
 class ScriptedHostTest : public ::testing::Test {
  protected:
   void SetUp() override { script = HandleScript{}; }
-  SPBasicSuite basic_{Acquire, Release};
-  PF_UtilCallbacks utils_{Copy, {nullptr}};
+  SPBasicSuite basic_ = [] {
+    SPBasicSuite suite{};
+    suite.AcquireSuite = Acquire;
+    suite.ReleaseSuite = Release;
+    return suite;
+  }();
+  PF_UtilCallbacks utils_ = [] {
+    PF_UtilCallbacks callbacks{};
+    callbacks.copy = Copy;
+    return callbacks;
+  }();
   PF_InData inData_ = [this] {
     PF_InData in{};
     in.pica_basicP = &basic_;
@@ -161,8 +177,17 @@ TEST_F(ScriptedHostTest, HugeFrameAsksForItsTrueSizesAndTouchesNothingWithoutMem
 TEST_F(ScriptedHostTest, WorldsOfDifferentDepthsKeepTheHostsCopy) {
   PF_Pixel8 inputPixels[2] = {{255, 1, 2, 3}, {255, 4, 5, 6}};
   PF_Pixel16 outputPixels[2] = {{7, 8, 9, 10}, {11, 12, 13, 14}};
-  PF_EffectWorld input{inputPixels, sizeof(inputPixels), 2, 1, 0, {}};
-  PF_EffectWorld output{outputPixels, sizeof(outputPixels), 2, 1, PF_WorldFlag_DEEP, {}};
+  const auto world = [](void* pixels, A_long rowbytes, PF_WorldFlags flags) {
+    PF_EffectWorld record{};
+    record.data = static_cast<PF_PixelPtr>(pixels);
+    record.rowbytes = rowbytes;
+    record.width = 2;
+    record.height = 1;
+    record.world_flags = flags;
+    return record;
+  };
+  PF_EffectWorld input = world(inputPixels, sizeof(inputPixels), 0);
+  PF_EffectWorld output = world(outputPixels, sizeof(outputPixels), PF_WorldFlag_DEEP);
   BlurSettings settings{16, 5.0f, 100.0f, 1, BIAS_VERTICAL, false};
   EXPECT_EQ(RunBlurFrame<PF_Pixel16>(&inData_, &input, &output, settings), PF_Err_NONE);
   EXPECT_EQ(script.calls, Calls{"copy"});

@@ -44,7 +44,12 @@ SPErr FakeRelease(const char* name, A_long version) {
 class SuiteScopeTest : public ::testing::Test {
  protected:
   void SetUp() override { fake = FakeBasic{}; }
-  SPBasicSuite basic_{FakeAcquire, FakeRelease};
+  SPBasicSuite basic_ = [] {
+    SPBasicSuite suite{};
+    suite.AcquireSuite = FakeAcquire;
+    suite.ReleaseSuite = FakeRelease;
+    return suite;
+  }();
 };
 
 PF_Err ThrownBy(void (*body)(SPBasicSuite*), SPBasicSuite* basic) {

@@ -1,0 +1,43 @@
+#include "inprocess_host/TrapSlots.h"
+
+#include <array>
+#include <utility>
+
+#include "inprocess_host/CallGuard.h"
+
+namespace tavik::inprocess {
+
+namespace {
+
+#define TAVIK_TRAP_NAME(TableType, member) #TableType "." #member,
+constexpr const char* kTrapNames[] = {TAVIK_TRAPPED_SLOTS(TAVIK_TRAP_NAME)};
+#undef TAVIK_TRAP_NAME
+
+constexpr std::size_t kTrapCount = std::size(kTrapNames);
+
+// One function per slot, so that the violation names the slot that was called; it takes no
+// argument, whatever the slot's own signature, and answers in the return register like any slot.
+template <std::size_t kIndex>
+A_long Trap() {
+  CallGuard call(kTrapNames[kIndex], "");
+  call.Misuse("the module must never call this slot");
+  return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
+}
+
+template <std::size_t... kIndex>
+std::array<UncalledHostFunction, kTrapCount> MakeTraps(std::index_sequence<kIndex...>) {
+  return {reinterpret_cast<UncalledHostFunction>(&Trap<kIndex>)...};
+}
+
+}  // namespace
+
+UncalledHostFunction TrapAt(std::size_t index) {
+  // Built on first use, so that tables filled during static initialisation find it ready.
+  static const std::array<UncalledHostFunction, kTrapCount> traps =
+      MakeTraps(std::make_index_sequence<kTrapCount>());
+  return traps.at(index);
+}
+const char* TrapName(std::size_t index) { return kTrapNames[index]; }
+std::size_t TrapCount() { return kTrapCount; }
+
+}  // namespace tavik::inprocess
