@@ -505,5 +505,6 @@ static_assert(sizeof(PF_SoundWorld) == 32 && alignof(PF_SoundWorld) == 8);
 static_assert(offsetof(PF_SoundWorld, fi) == 0);
 static_assert(offsetof(PF_SoundWorld, num_samples) == 16);
 static_assert(offsetof(PF_SoundWorld, dataP) == 24);
+
 // The strcpy the module calls while adding parameters, from the start of PF_UtilCallbacks.
 static_assert(offsetof(PF_UtilCallbacks, ansi) + offsetof(PF_ANSICallbacks, strcpy) == 336);

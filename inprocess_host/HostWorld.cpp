@@ -73,6 +73,7 @@ HostWorld::HostWorld(const WorldShape& shape) : shape_(shape) {
   layer_.height = shape_.height;
   layer_.world_flags = shape_.depth == PixelDepth::k16 ? PF_WorldFlag_DEEP : 0;
   layer_.extent_hint = PF_LRect{0, 0, shape_.width, shape_.height};
+  layer_.pix_aspect_ratio = PF_RationalScale{1, 1};  // square pixels
   for (A_long y = 0; y < shape_.height; ++y) {
     std::memset(Row(y), 0, static_cast<std::size_t>(shape_.width) * PixelSize(shape_.depth));
   }

@@ -1,7 +1,9 @@
 #include "inprocess_host/InProcessHost.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "inprocess_host/CallGuard.h"
@@ -106,7 +108,10 @@ PF_InData InProcessHost::MakeInData(const FrameSetup* frame) {
     in.downsample_x = frame->downsample_x;
     in.downsample_y = frame->downsample_y;
     in.local_time_step = in.time_step;
-    in.total_time = in.current_time + in.time_step;
+    // The layer ends with this frame; fuzzed times may sit at the end of the range.
+    const std::int64_t end = std::int64_t{in.current_time} + in.time_step;
+    in.total_time = static_cast<A_long>(std::clamp<std::int64_t>(
+        end, std::numeric_limits<A_long>::min(), std::numeric_limits<A_long>::max()));
     in.extent_hint = PF_LRect{0, 0, in.width, in.height};
   }
   return in;
