@@ -2,9 +2,9 @@
 // module's error codes by name.
 #include <gtest/gtest.h>
 
-#include "renderer/DownsampleFactor.h"
-#include "renderer/ErrorNames.h"
-#include "renderer/FramePattern.h"
+#include "renderer/cli/DownsampleFactor.h"
+#include "renderer/module/ErrorNames.h"
+#include "renderer/sequences/FramePattern.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "renderer/EffectInstance.h"
-#include "renderer/ParamCatalog.h"
+#include "renderer/module/EffectInstance.h"
+#include "renderer/module/ParamCatalog.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "renderer/Progress.h"
+#include "renderer/sequences/Progress.h"
 
 namespace tavik::renderer {
 namespace {

@@ -5,7 +5,7 @@
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
-#include "renderer/DepthMapping.h"
+#include "renderer/module/DepthMapping.h"
 
 namespace tavik::renderer::test {
 namespace {

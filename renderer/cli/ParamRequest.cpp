@@ -1,4 +1,4 @@
-#include "renderer/ParamRequest.h"
+#include "renderer/cli/ParamRequest.h"
 
 #include <strings.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "renderer/PopupChoices.h"
+#include "renderer/module/PopupChoices.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

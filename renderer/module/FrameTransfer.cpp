@@ -1,11 +1,11 @@
-#include "renderer/FrameTransfer.h"
+#include "renderer/module/FrameTransfer.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
-#include "renderer/DepthMapping.h"
+#include "renderer/module/DepthMapping.h"
 
 namespace tavik::renderer {
 namespace {

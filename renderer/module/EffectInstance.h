@@ -7,7 +7,7 @@
 
 #include "TavikHostApi.h"
 #include "inprocess_host/InProcessHost.h"
-#include "renderer/ParamCatalog.h"
+#include "renderer/module/ParamCatalog.h"
 
 namespace tavik::renderer {
 

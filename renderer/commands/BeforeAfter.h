@@ -2,7 +2,7 @@
 // checkerboard so that transparent pixels show as such, labelled BEFORE and AFTER.
 #pragma once
 
-#include "renderer/Image.h"
+#include "renderer/files/Image.h"
 
 namespace tavik::renderer {
 

@@ -1,13 +1,13 @@
-#include "renderer/Demo.h"
+#include "renderer/commands/Demo.h"
 
 #include <filesystem>
 #include <iostream>
 
-#include "renderer/BeforeAfter.h"
-#include "renderer/DemoImage.h"
-#include "renderer/EffectInstance.h"
-#include "renderer/ImageIo.h"
-#include "renderer/RenderJob.h"
+#include "renderer/commands/BeforeAfter.h"
+#include "renderer/commands/DemoImage.h"
+#include "renderer/module/EffectInstance.h"
+#include "renderer/files/ImageIo.h"
+#include "renderer/commands/RenderJob.h"
 #include "renderer/RendererError.h"
 
 namespace fs = std::filesystem;

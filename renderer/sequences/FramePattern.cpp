@@ -1,4 +1,4 @@
-#include "renderer/FramePattern.h"
+#include "renderer/sequences/FramePattern.h"
 
 #include <cerrno>
 #include <climits>

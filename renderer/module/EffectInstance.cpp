@@ -1,9 +1,9 @@
-#include "renderer/EffectInstance.h"
+#include "renderer/module/EffectInstance.h"
 
 #include <chrono>
 
 #include "host/EntryPoint.h"
-#include "renderer/ErrorNames.h"
+#include "renderer/module/ErrorNames.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

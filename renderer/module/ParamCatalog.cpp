@@ -1,8 +1,8 @@
-#include "renderer/ParamCatalog.h"
+#include "renderer/module/ParamCatalog.h"
 
 #include <cstdio>
 
-#include "renderer/PopupChoices.h"
+#include "renderer/module/PopupChoices.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "inprocess_host/ParamStore.h"
-#include "renderer/ParamCatalog.h"
+#include "renderer/module/ParamCatalog.h"
 
 namespace tavik::renderer {
 

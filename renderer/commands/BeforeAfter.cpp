@@ -1,4 +1,4 @@
-#include "renderer/BeforeAfter.h"
+#include "renderer/commands/BeforeAfter.h"
 
 #include <array>
 #include <cstdint>

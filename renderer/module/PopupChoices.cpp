@@ -1,4 +1,4 @@
-#include "renderer/PopupChoices.h"
+#include "renderer/module/PopupChoices.h"
 
 namespace tavik::renderer {
 

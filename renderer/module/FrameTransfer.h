@@ -4,7 +4,7 @@
 #pragma once
 
 #include "inprocess_host/HostWorld.h"
-#include "renderer/Image.h"
+#include "renderer/files/Image.h"
 
 namespace tavik::renderer {
 

@@ -1,4 +1,4 @@
-#include "renderer/DemoImage.h"
+#include "renderer/commands/DemoImage.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "renderer/ParamRequest.h"
+#include "renderer/cli/ParamRequest.h"
 
 namespace tavik::renderer {
 

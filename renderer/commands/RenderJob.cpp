@@ -1,4 +1,4 @@
-#include "renderer/RenderJob.h"
+#include "renderer/commands/RenderJob.h"
 
 #include <unistd.h>
 
@@ -7,11 +7,11 @@
 #include <iostream>
 
 #include "blur/PassSet.h"
-#include "renderer/DownsampleFactor.h"
-#include "renderer/FramePlan.h"
-#include "renderer/FrameTransfer.h"
-#include "renderer/ImageIo.h"
-#include "renderer/Progress.h"
+#include "renderer/cli/DownsampleFactor.h"
+#include "renderer/sequences/FramePlan.h"
+#include "renderer/module/FrameTransfer.h"
+#include "renderer/files/ImageIo.h"
+#include "renderer/sequences/Progress.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

@@ -1,4 +1,4 @@
-#include "renderer/ErrorNames.h"
+#include "renderer/module/ErrorNames.h"
 
 namespace tavik::renderer {
 

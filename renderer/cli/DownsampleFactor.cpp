@@ -1,4 +1,4 @@
-#include "renderer/DownsampleFactor.h"
+#include "renderer/cli/DownsampleFactor.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "renderer/ImageIo.h"
+#include "renderer/files/ImageIo.h"
 
 #include <OpenImageIO/imageio.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "renderer/PendingFile.h"
-#include "renderer/QuietStderr.h"
+#include "renderer/files/PendingFile.h"
+#include "renderer/files/QuietStderr.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

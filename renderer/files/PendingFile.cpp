@@ -1,4 +1,4 @@
-#include "renderer/PendingFile.h"
+#include "renderer/files/PendingFile.h"
 
 #include <unistd.h>
 

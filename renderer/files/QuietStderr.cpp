@@ -1,4 +1,4 @@
-#include "renderer/QuietStderr.h"
+#include "renderer/files/QuietStderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

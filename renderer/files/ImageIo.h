@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "renderer/Image.h"
+#include "renderer/files/Image.h"
 
 namespace tavik::renderer {
 

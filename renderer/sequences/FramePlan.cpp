@@ -1,10 +1,10 @@
-#include "renderer/FramePlan.h"
+#include "renderer/sequences/FramePlan.h"
 
 #include <filesystem>
 #include <map>
 
-#include "renderer/FramePattern.h"
-#include "renderer/ImageIo.h"
+#include "renderer/sequences/FramePattern.h"
+#include "renderer/files/ImageIo.h"
 #include "renderer/RendererError.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "renderer/Cli.h"
+#include "renderer/cli/Cli.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "renderer/Demo.h"
-#include "renderer/EffectInstance.h"
-#include "renderer/Info.h"
-#include "renderer/RenderJob.h"
+#include "renderer/commands/Demo.h"
+#include "renderer/module/EffectInstance.h"
+#include "renderer/commands/Info.h"
+#include "renderer/commands/RenderJob.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

@@ -1,11 +1,11 @@
-#include "renderer/Info.h"
+#include "renderer/commands/Info.h"
 
 #include <cstdio>
 #include <string>
 
-#include "renderer/EffectInstance.h"
-#include "renderer/ErrorNames.h"
-#include "renderer/ParamCatalog.h"
+#include "renderer/module/EffectInstance.h"
+#include "renderer/module/ErrorNames.h"
+#include "renderer/module/ParamCatalog.h"
 #include "renderer/RendererError.h"
 
 namespace tavik::renderer {

@@ -1,4 +1,4 @@
-#include "renderer/Image.h"
+#include "renderer/files/Image.h"
 
 namespace tavik::renderer {
 

@@ -1,4 +1,4 @@
-#include "renderer/Progress.h"
+#include "renderer/sequences/Progress.h"
 
 #include <cstdio>
 

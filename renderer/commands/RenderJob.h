@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "renderer/EffectInstance.h"
-#include "renderer/Image.h"
-#include "renderer/ParamRequest.h"
+#include "renderer/module/EffectInstance.h"
+#include "renderer/files/Image.h"
+#include "renderer/cli/ParamRequest.h"
 
 namespace tavik::renderer {
 

@@ -3,7 +3,7 @@
 // own tint while no colour crosses the leading; under the leading lies a colour that must survive.
 #pragma once
 
-#include "renderer/Image.h"
+#include "renderer/files/Image.h"
 
 namespace tavik::renderer {
 
