@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "renderer/RendererError.h"
 #include "renderer/commands/Demo.h"
-#include "renderer/module/EffectInstance.h"
 #include "renderer/commands/Info.h"
 #include "renderer/commands/RenderJob.h"
-#include "renderer/RendererError.h"
+#include "renderer/module/EffectInstance.h"
 
 namespace tavik::renderer {
 namespace {

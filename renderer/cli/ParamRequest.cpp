@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "renderer/module/PopupChoices.h"
 #include "renderer/RendererError.h"
+#include "renderer/module/PopupChoices.h"
 
 namespace tavik::renderer {
 namespace {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "renderer/RendererError.h"
 #include "renderer/commands/BeforeAfter.h"
 #include "renderer/commands/DemoImage.h"
-#include "renderer/module/EffectInstance.h"
-#include "renderer/files/ImageIo.h"
 #include "renderer/commands/RenderJob.h"
-#include "renderer/RendererError.h"
+#include "renderer/files/ImageIo.h"
+#include "renderer/module/EffectInstance.h"
 
 namespace fs = std::filesystem;
 

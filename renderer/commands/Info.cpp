@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "renderer/RendererError.h"
 #include "renderer/module/EffectInstance.h"
 #include "renderer/module/ErrorNames.h"
 #include "renderer/module/ParamCatalog.h"
-#include "renderer/RendererError.h"
 
 namespace tavik::renderer {
 namespace {

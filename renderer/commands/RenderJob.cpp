@@ -7,12 +7,12 @@
 #include <iostream>
 
 #include "blur/PassSet.h"
-#include "renderer/cli/DownsampleFactor.h"
-#include "renderer/sequences/FramePlan.h"
-#include "renderer/module/FrameTransfer.h"
-#include "renderer/files/ImageIo.h"
-#include "renderer/sequences/Progress.h"
 #include "renderer/RendererError.h"
+#include "renderer/cli/DownsampleFactor.h"
+#include "renderer/files/ImageIo.h"
+#include "renderer/module/FrameTransfer.h"
+#include "renderer/sequences/FramePlan.h"
+#include "renderer/sequences/Progress.h"
 
 namespace tavik::renderer {
 namespace {

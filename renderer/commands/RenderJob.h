@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "renderer/module/EffectInstance.h"
-#include "renderer/files/Image.h"
 #include "renderer/cli/ParamRequest.h"
+#include "renderer/files/Image.h"
+#include "renderer/module/EffectInstance.h"
 
 namespace tavik::renderer {
 

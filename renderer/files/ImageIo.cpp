@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "renderer/RendererError.h"
 #include "renderer/files/PendingFile.h"
 #include "renderer/files/QuietStderr.h"
-#include "renderer/RendererError.h"
 
 namespace tavik::renderer {
 namespace {

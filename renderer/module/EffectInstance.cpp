@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "host/EntryPoint.h"
-#include "renderer/module/ErrorNames.h"
 #include "renderer/RendererError.h"
+#include "renderer/module/ErrorNames.h"
 
 namespace tavik::renderer {
 namespace {

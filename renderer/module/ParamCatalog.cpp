@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "renderer/module/PopupChoices.h"
 #include "renderer/RendererError.h"
+#include "renderer/module/PopupChoices.h"
 
 namespace tavik::renderer {
 

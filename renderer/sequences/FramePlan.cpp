@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <map>
 
-#include "renderer/sequences/FramePattern.h"
-#include "renderer/files/ImageIo.h"
 #include "renderer/RendererError.h"
+#include "renderer/files/ImageIo.h"
+#include "renderer/sequences/FramePattern.h"
 
 namespace fs = std::filesystem;
 

@@ -2,10 +2,10 @@
 // module's error codes by name.
 #include <gtest/gtest.h>
 
+#include "renderer/RendererError.h"
 #include "renderer/cli/DownsampleFactor.h"
 #include "renderer/module/ErrorNames.h"
 #include "renderer/sequences/FramePattern.h"
-#include "renderer/RendererError.h"
 
 namespace tavik::renderer {
 namespace {

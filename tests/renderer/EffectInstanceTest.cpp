@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "renderer/RendererError.h"
 #include "renderer/module/EffectInstance.h"
 #include "renderer/module/ParamCatalog.h"
-#include "renderer/RendererError.h"
 
 namespace tavik::renderer {
 namespace {
