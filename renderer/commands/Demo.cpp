@@ -7,7 +7,7 @@
 #include "renderer/commands/BeforeAfter.h"
 #include "renderer/commands/DemoImage.h"
 #include "renderer/commands/RenderJob.h"
-#include "renderer/files/ImageIo.h"
+#include "renderer/files/ImageWriter.h"
 #include "renderer/module/EffectInstance.h"
 
 namespace fs = std::filesystem;

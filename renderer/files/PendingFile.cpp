@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -14,12 +15,19 @@
 namespace tavik::renderer {
 namespace {
 
-// The temporary file being written, for the signal handler (which may only call unlink).
+// The temporary file being written and the note to leave, for the signal handler (which may
+// only call unlink and write).
 char pending_path[4096];
+char interrupt_note[512];
+std::atomic<std::size_t> interrupt_note_size{0};
 
 extern "C" void RemovePendingAndResignal(int signal_number) {
   if (pending_path[0] != '\0') {
     unlink(pending_path);
+  }
+  if (const std::size_t size = interrupt_note_size.load(); size > 0) {
+    ssize_t ignored = write(STDERR_FILENO, interrupt_note, size);
+    (void)ignored;
   }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -49,6 +57,14 @@ void SetPending(const std::string& path) {
 }
 
 }  // namespace
+
+void SetInterruptNote(const std::string& note) {
+  InstallHandlersOnce();
+  interrupt_note_size.store(0);
+  const std::size_t size = std::min(note.size(), sizeof interrupt_note);
+  std::memcpy(interrupt_note, note.data(), size);
+  interrupt_note_size.store(size);
+}
 
 PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
   const std::string hidden_name =

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace tavik::renderer {
+
+// A line written on stderr when an interrupt ends the process ("stopped after 5 of 48 frames");
+// empty for none.
+void SetInterruptNote(const std::string& note);
 
 class PendingFile {
  public:

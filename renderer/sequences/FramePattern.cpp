@@ -1,8 +1,12 @@
 #include "renderer/sequences/FramePattern.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <OpenImageIO/filesystem.h>
+#include <OpenImageIO/strutil.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <regex>
 #include <vector>
 
 #include "renderer/RendererError.h"
@@ -64,17 +68,30 @@ std::vector<Field> FindFields(const std::string& path) {
   return fields;
 }
 
-// A whole number 0..INT_MAX spelled out in full, or nothing.
-std::optional<int> ParseFrameNumber(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
+// One item of a frame list: N, A-B, A-BxS or A-ByS, numbers possibly negative.
+const std::regex kFrameItem(R"(-?[0-9]{1,9}(--?[0-9]{1,9}([xy][0-9]{1,9})?)?)");
+
+// The frame list written just before the field ("1-10x2" in "shot.1-10x2#.exr"), or "".
+std::string FramesBefore(const std::string& prefix) {
+  std::size_t begin = prefix.size();
+  while (begin > 0 && std::strchr("0123456789-,xy", prefix[begin - 1]) != nullptr) {
+    --begin;
   }
-  errno = 0;
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  if (errno == ERANGE || value > INT_MAX) {
-    return std::nullopt;
+  // "shot.1-10" holds frames, "shot_v2" or "plate-" do not: the list must parse as one and
+  // follow a separator.
+  for (; begin < prefix.size(); ++begin) {
+    const std::string candidate = prefix.substr(begin);
+    const bool separated = begin > 0 && (prefix[begin - 1] == '.' || prefix[begin - 1] == '_');
+    if (separated && std::isdigit(static_cast<unsigned char>(candidate.front())) &&
+        candidate.find_first_of("-,") != std::string::npos) {
+      try {
+        ParseFrameList(candidate, "");
+        return candidate;
+      } catch (const UsageError&) {
+      }
+    }
   }
-  return static_cast<int>(value);
+  return "";
 }
 
 }  // namespace
@@ -89,28 +106,42 @@ std::optional<FramePattern> FramePattern::Find(const std::string& path) {
                      "' holds more than one frame number field; use one of #, @@@ or %04d");
   }
   const Field& field = fields.front();
-  return FramePattern(path, path.substr(0, field.begin), path.substr(field.end), field.width);
+  std::string prefix = path.substr(0, field.begin);
+  std::string frames = FramesBefore(prefix);
+  prefix.resize(prefix.size() - frames.size());
+  return FramePattern(path, prefix, path.substr(field.end), field.width, frames);
 }
 
 std::string FramePattern::Path(int frame) const {
-  std::string digits = std::to_string(frame);
-  if (digits.size() < static_cast<std::size_t>(width_)) {
-    digits.insert(0, static_cast<std::size_t>(width_) - digits.size(), '0');
-  }
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%0*d", width_, frame);
   return prefix_ + digits + suffix_;
 }
 
-FrameRange ParseFrameRange(const std::string& text) {
-  const std::size_t dash = text.find('-');
-  const std::optional<int> first = ParseFrameNumber(text.substr(0, dash));
-  const std::optional<int> last =
-      dash == std::string::npos ? first : ParseFrameNumber(text.substr(dash + 1));
-  if (!first || !last || *first > *last) {
-    throw UsageError("--frames: '" + text +
-                     "' is not a frame range; write FIRST-LAST with whole numbers "
-                     "0 <= FIRST <= LAST (e.g. 1-24), or a single frame N");
+std::string FramePattern::Normalized() const {
+  // Literal '%' in the rest of the name must not read as a field.
+  auto escaped = [](std::string text) {
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
+      text.insert(at, "%");
+    }
+    return text;
+  };
+  return escaped(prefix_) + "%0" + std::to_string(width_) + "d" + escaped(suffix_);
+}
+
+std::vector<int> ParseFrameList(const std::string& text, const std::string& option) {
+  const std::vector<std::string> items = OIIO::Strutil::splits(text, ",");
+  bool valid = !items.empty();
+  for (const std::string& item : items) {
+    valid = valid && std::regex_match(item, kFrameItem);
   }
-  return FrameRange{*first, *last};
+  std::vector<int> frames;
+  if (!valid || !OIIO::Filesystem::enumerate_sequence(text, frames) || frames.empty()) {
+    throw UsageError(option + ": '" + text +
+                     "' is not a frame list; write e.g. 1-24, 1-24x2 (every second frame), "
+                     "1,5,9 or -5--1");
+  }
+  return frames;
 }
 
 }  // namespace tavik::renderer

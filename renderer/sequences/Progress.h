@@ -1,5 +1,6 @@
 // Progress of a sequence: a bar redrawn in place on a terminal, one plain line per frame
-// otherwise (logs, pipes), and a summary at the end.
+// otherwise (logs, pipes), each with the elapsed time and an estimate of the time left, and a
+// summary at the end.
 #pragma once
 
 #include <chrono>
@@ -21,6 +22,8 @@ class Progress {
 
  private:
   double Seconds() const;
+  // "12.3 s, about 40 s left": elapsed time and an estimate from the frames so far.
+  std::string Timing(int done) const;
 
   int total_;
   bool drawn_ = false;
