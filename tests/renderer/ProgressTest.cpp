@@ -44,7 +44,8 @@ TEST(Progress, OutsideATerminalEachFrameIsOnePlainLine) {
   progress.FrameDone(2, "frame 8: b.png");
   progress.Finish(1);
   const std::string text = out.str();
-  EXPECT_EQ(text.substr(0, text.find("rendered")), "[1/2] frame 7: a.png\n[2/2] frame 8: b.png\n");
+  EXPECT_EQ(text.rfind("[1/2] frame 7: a.png  (", 0), 0u) << text;
+  EXPECT_NE(text.find(" s left)\n[2/2] frame 8: b.png  ("), std::string::npos) << text;
   EXPECT_NE(text.find("rendered 1 frame in "), std::string::npos) << text;
 }
 

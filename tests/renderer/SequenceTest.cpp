@@ -17,8 +17,8 @@ TEST_F(Sequences, RenderEveryFrameInTurnAcrossPatternSpellings) {
           PatternImage(11, 6, 4, OIIO::TypeDesc::UINT8, i));
   }
   const RunResult result =
-      Run({"render", "shot.%d.png", "blurred_#.png", "--frames", "8-11", "--repeat", "1"});
-  ASSERT_TRUE(Succeeded(result));
+      Run({"render", "shot.%d.png", "blurred_#.png", "--frames", "8-11", "--repeat", "1", "-v"});
+  ASSERT_EQ(result.status, 0) << result.err;
 
   Settings settings;
   settings.repeat = 1;
@@ -27,15 +27,16 @@ TEST_F(Sequences, RenderEveryFrameInTurnAcrossPatternSpellings) {
     std::snprintf(output, sizeof output, "blurred_%04d.png", frame);
     const FileImage input = Read("shot." + std::to_string(frame) + ".png");
     EXPECT_TRUE(MatchesHostWorld(Read(output), ReferenceRender(input, settings))) << output;
-    EXPECT_NE(result.out.find(std::string("frame ") + std::to_string(frame) + ": " + output),
-              std::string::npos)
+    EXPECT_NE(result.out.find(std::string("wrote ") + output + " ("), std::string::npos)
         << result.out;
   }
-  EXPECT_NE(result.out.find("[1/4] frame 8: blurred_0008.png\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("[4/4] frame 11: blurred_0011.png\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("rendered 4 frames in "), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(" frames per second)"), std::string::npos) << result.out;
-  EXPECT_EQ(result.out.find('\r'), std::string::npos) << "a progress bar outside a terminal";
+  // Progress and the summary go to stderr, the list of files written to stdout.
+  EXPECT_NE(result.err.find("[1/4] frame 8: blurred_0008.png  ("), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("[4/4] frame 11: blurred_0011.png  ("), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("rendered 4 frames in "), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\r'), std::string::npos) << "a progress bar outside a terminal";
+  EXPECT_EQ(result.out.find("[1/4]"), std::string::npos) << result.out;
 }
 
 TEST_F(Sequences, AnOutputFrameNamingAnotherFramesInputIsRefusedBeforeAnythingRenders) {
