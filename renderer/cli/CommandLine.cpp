@@ -92,6 +92,11 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       "results written to half channels are rounded by OpenImageIO");
   line.output_option->type_name("OUTPUT");
 
+  command->add_flag("-v,--verbose", line.verbose, "List every file written on stdout");
+  command->add_flag("-q,--quiet", line.quiet, "Print errors only");
+  command->add_flag("-n,--dry-run", render.dry_run,
+                    "Check everything and print what would be rendered where; write nothing");
+
   command->add_option("-d", line.type, "Pixel type of the output: uint8, uint16, half or float")
       ->type_name("TYPE")
       ->group("Output");
@@ -147,11 +152,6 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       ->add_flag("--wildcardoff", render.wildcard_off,
                  "Read '#', '@' and '%' in names as plain characters, not frame numbers")
       ->group("Sequences");
-
-  command->add_flag("-v,--verbose", line.verbose, "List every file written on stdout");
-  command->add_flag("-q,--quiet", line.quiet, "Print errors only");
-  command->add_flag("-n,--dry-run", render.dry_run,
-                    "Check everything and print what would be rendered where; write nothing");
 
   line.render_params = std::make_unique<ParamOptions>(*command, catalog);
 
@@ -220,6 +220,7 @@ std::unique_ptr<CommandLine> MakeCommandLine(const ParamCatalog* catalog) {
       "demo", "Render the bundled sample and write it with a before/after picture.");
   line->demo_command
       ->add_option("OUTPUT_DIR", line->demo.output_dir, "Folder for the files (created)")
+      ->type_name("OUTPUT_DIR")
       ->default_str(line->demo.output_dir);
   line->demo_params = std::make_unique<ParamOptions>(*line->demo_command, catalog);
 
