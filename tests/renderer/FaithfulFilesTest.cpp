@@ -3,6 +3,7 @@
 // channels equal to the module's own render. And premultiplied soft edges stay no brighter than
 // their alpha.
 #include <OpenImageIO/imagebuf.h>
+#include <OpenImageIO/imagebufalgo.h>
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
@@ -319,6 +320,43 @@ TEST_F(RendererTest, PremultipliedSoftEdgesGetNoHalo) {
   };
   EXPECT_EQ(count_halo("out.exr"), 0);
   EXPECT_GT(count_halo("halo.exr"), 100) << "the fixture no longer shows the halo it guards";
+}
+
+// Premultiplied colour reaches the module divided by alpha and comes back multiplied again, as
+// OpenImageIO's unpremult and repremult do it (colour under zero alpha kept).
+TEST_F(RendererTest, PremultipliedColourIsTheModulesRenderOfTheStraightColour) {
+  const PartFixture rgba{
+      {"R", "G", "B", "A"}, {kFloat, kFloat, kFloat, kFloat}, "zip", 0, false, {}};
+  ASSERT_NO_FATAL_FAILURE(WriteParts(PathOf("in.exr"), {rgba}));
+  ASSERT_TRUE(Succeeded(Run({"render", "in.exr", "out.exr"})));
+
+  const PartRead in = ReadParts(PathOf("in.exr"))[0];
+  OIIO::ImageBuf stored(in.spec, const_cast<float*>(in.pixels.data()));
+  OIIO::ImageBuf straight;
+  ASSERT_TRUE(OIIO::ImageBufAlgo::unpremult(straight, stored));
+  PartRead unpremultiplied{in.spec, in.pixels};
+  ASSERT_TRUE(
+      straight.get_pixels(straight.roi(), OIIO::TypeDesc::FLOAT, unpremultiplied.pixels.data()));
+  inprocess::HostWorld rendered = ReferenceRender(ColourOf(unpremultiplied), Settings{});
+
+  OIIO::ImageSpec world_spec(kWidth, kHeight, 4, OIIO::TypeDesc::FLOAT);
+  world_spec.alpha_channel = 3;
+  OIIO::ImageBuf module_straight(world_spec);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const inprocess::PixelValue v = rendered.Get(x, y);
+      const float pixel[4] = {static_cast<float>(v.red), static_cast<float>(v.green),
+                              static_cast<float>(v.blue), static_cast<float>(v.alpha)};
+      module_straight.setpixel(x, y, pixel);
+    }
+  }
+  OIIO::ImageBuf expected;
+  ASSERT_TRUE(OIIO::ImageBufAlgo::repremult(expected, module_straight));
+  const PartRead out = ReadParts(PathOf("out.exr"))[0];
+  std::vector<float> expected_pixels(out.pixels.size());
+  ASSERT_TRUE(expected.get_pixels(expected.roi(), OIIO::TypeDesc::FLOAT, expected_pixels.data()));
+  EXPECT_EQ(out.pixels, expected_pixels);
+  EXPECT_NE(out.pixels, in.pixels) << "nothing was blurred";
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
+#include "renderer/sequences/Heartbeat.h"
 #include "renderer/sequences/Progress.h"
 
 namespace tavik::renderer {
@@ -47,6 +50,20 @@ TEST(Progress, OutsideATerminalEachFrameIsOnePlainLine) {
   EXPECT_EQ(text.rfind("[1/2] frame 7: a.png  (", 0), 0u) << text;
   EXPECT_NE(text.find(" s left)\n[2/2] frame 8: b.png  ("), std::string::npos) << text;
   EXPECT_NE(text.find("rendered 1 frame in "), std::string::npos) << text;
+}
+
+TEST(Heartbeat, ShowsTheElapsedTimeWhileAFrameRendersAndStopsWithIt) {
+  std::ostringstream out;
+  {
+    const Heartbeat heartbeat(&out, "long.exr", 0.02, 0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("tavikblur: rendering long.exr: ", 0), 0u) << text;
+  EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  std::ostringstream quick;
+  { const Heartbeat heartbeat(&quick, "quick.exr", 5.0, 5.0); }
+  EXPECT_EQ(quick.str(), "") << "a frame that ends early shows nothing";
 }
 
 }  // namespace
