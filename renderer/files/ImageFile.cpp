@@ -45,6 +45,11 @@ ImageFile ReadImageFile(const std::string& path) {
       throw RendererError("cannot read '" + path + "': part " + std::to_string(subimage) +
                           " holds deep pixels, which tavikblur does not render");
     }
+    if (input->seek_subimage(subimage, 1)) {
+      throw RendererError("cannot render '" + path + "': part " + std::to_string(subimage) +
+                          " holds MIP levels, and only the full-resolution level would be "
+                          "written; render a file without MIP levels");
+    }
     OIIO::ImageSpec held = part.spec;
     held.set_format(BufferTypeOf(part.spec));
     held.channelformats.clear();

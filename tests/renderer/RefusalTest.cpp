@@ -15,12 +15,31 @@ constexpr int kFailure = 1;
 
 class Refusals : public RendererTest {
  protected:
+  // A texture with its MIP levels, which a render would shrink to its first level.
+  void WriteMipmapped(const std::string& name) {
+    OIIO::ImageSpec spec(8, 8, 4, OIIO::TypeDesc::HALF);
+    spec.tile_width = spec.tile_height = 8;
+    spec.attribute("textureformat", "Plain Texture");
+    auto output = OIIO::ImageOutput::create(PathOf(name));
+    const std::vector<float> pixels(8 * 8 * 4, 0.5f);
+    bool written = output->open(PathOf(name), spec);
+    for (int size = 8; size >= 1 && written; size /= 2) {
+      if (size < 8) {
+        spec.width = spec.height = spec.full_width = spec.full_height = size;
+        written = output->open(PathOf(name), spec, OIIO::ImageOutput::AppendMIPLevel);
+      }
+      written = written && output->write_image(OIIO::TypeDesc::FLOAT, pixels.data());
+    }
+    ASSERT_TRUE(written && output->close()) << output->geterror();
+  }
+
   void SetUp() override {
     Write("in.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
     Write("in.exr", PatternImage(9, 7, 4, OIIO::TypeDesc::FLOAT));
     Write("in.0001.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
     Write("in.0002.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8, 1));
     Write("aov.exr", PatternImage(9, 7, 5, OIIO::TypeDesc::FLOAT));
+    WriteMipmapped("mip.exr");
     const std::string png = Bytes("in.png");
     WriteBytes("truncated.png", png.substr(0, png.size() / 2));
     WriteBytes("text.png", "not an image\n");
@@ -48,6 +67,7 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.png", "out.xyz"},
        kFailure,
        "cannot write 'out.xyz': no image format for its extension"},
+      {{"render", "mip.exr", "out.exr"}, kFailure, "part 0 holds MIP levels"},
       {{"render", "in.png", "out.jpg"},
        kFailure,
        "cannot write 'out.jpg': the jpeg format has no alpha channel and alpha would be lost"},

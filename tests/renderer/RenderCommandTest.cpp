@@ -156,6 +156,11 @@ TEST_F(ParamOptions, StatsReportTheRenderTimeAndInstructionSet) {
               render_ms.find_first_not_of("0123456789.") == std::string::npos &&
               std::count(render_ms.begin(), render_ms.end(), '.') == 1)
       << result.out;
+  for (const char* key : {"read_ms=", "write_ms=", "peak_memory_mb="}) {
+    const std::string value = LineValue(result.out, key);
+    EXPECT_TRUE(!value.empty() && value.find_first_not_of("0123456789.") == std::string::npos)
+        << key << " in " << result.out;
+  }
   const std::string instruction_set = LineValue(result.out, "instruction_set=");
   EXPECT_TRUE(instruction_set == "plain" || instruction_set == "avx2" ||
               instruction_set == "avx512")
