@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <vector>
 
 #include "renderer/RendererError.h"
@@ -68,8 +67,27 @@ std::vector<Field> FindFields(const std::string& path) {
   return fields;
 }
 
-// One item of a frame list: N, A-B, A-BxS or A-ByS, numbers possibly negative.
-const std::regex kFrameItem(R"(-?[0-9]{1,9}(--?[0-9]{1,9}([xy][0-9]{1,9})?)?)");
+// Reads `digits` (1 to 9 of them) at `pos`, after an optional '-' when `sign`.
+bool SkipNumber(const std::string& text, std::size_t& pos, bool sign) {
+  if (sign && pos < text.size() && text[pos] == '-') ++pos;
+  const std::size_t begin = pos;
+  while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) != 0) ++pos;
+  return pos > begin && pos - begin <= 9;
+}
+
+// One item of a frame list: N, A-B, A-BxS or A-ByS, numbers possibly negative. The spelling is
+// checked here because OpenImageIO reads what it can of anything.
+bool IsFrameItem(const std::string& item) {
+  std::size_t pos = 0;
+  if (!SkipNumber(item, pos, true)) return false;
+  if (pos < item.size() && item[pos] == '-') {
+    if (!SkipNumber(item, ++pos, true)) return false;
+    if (pos < item.size() && (item[pos] == 'x' || item[pos] == 'y')) {
+      if (!SkipNumber(item, ++pos, false)) return false;
+    }
+  }
+  return pos == item.size();
+}
 
 // The frame list written just before the field ("1-10x2" in "shot.1-10x2#.exr"), or "".
 std::string FramesBefore(const std::string& prefix) {
@@ -133,7 +151,7 @@ std::vector<int> ParseFrameList(const std::string& text, const std::string& opti
   const std::vector<std::string> items = OIIO::Strutil::splits(text, ",");
   bool valid = !items.empty();
   for (const std::string& item : items) {
-    valid = valid && std::regex_match(item, kFrameItem);
+    valid = valid && IsFrameItem(item);
   }
   std::vector<int> frames;
   if (!valid || !OIIO::Filesystem::enumerate_sequence(text, frames) || frames.empty()) {
