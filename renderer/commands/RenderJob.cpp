@@ -41,12 +41,13 @@ struct RenderedFrame {
 };
 
 std::string Describe(const ImageFile& file, int part_index, const ColourChannels& channels,
-                     bool associated, const Image& planes) {
+                     bool associated) {
   const ImagePart& part = file.parts[std::size_t(part_index)];
+  const int rendered = (channels.Grey() ? 1 : 3) + (channels.alpha >= 0 ? 1 : 0);
   std::string text = std::to_string(part.spec.width) + "x" + std::to_string(part.spec.height) +
-                     " " + DescribeSamples(planes.samples) + " " +
+                     " " + part.spec.channelformat(channels.colour[0]).c_str() + " " +
                      DescribeColourChannels(part.spec, channels);
-  if (part.spec.nchannels > planes.spec.nchannels - (channels.Grey() ? 2 : 0)) {
+  if (part.spec.nchannels > rendered) {
     text += " of " + std::to_string(part.spec.nchannels) + " channels";
   }
   if (file.parts.size() > 1) {
@@ -76,7 +77,7 @@ RenderedFrame RenderFile(EffectInstance& instance, const FrameFiles& files,
 
   start = Clock::now();
   StoreColourPlanes(planes, channels, associated, part);
-  RenderedFrame rendered{Describe(file, part_index, channels, associated, planes), {}};
+  RenderedFrame rendered{Describe(file, part_index, channels, associated), {}};
   rendered.warnings = WriteImageFile(file, files.output, options.output_request);
   timings.write_ms += MillisecondsSince(start);
   return rendered;

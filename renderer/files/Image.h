@@ -1,5 +1,5 @@
-// An image as a file holds it: the file's description and its pixels, interleaved, in the sample
-// type the renderer hands frames over in (8-bit, 16-bit or 32-bit float).
+// The channels the module renders, interleaved R, G, B (and A), in the sample type frames are
+// handed over in (8-bit, 16-bit or 32-bit float); also the demo's pictures.
 #pragma once
 
 #include <OpenImageIO/imageio.h>
@@ -10,7 +10,7 @@
 
 namespace tavik::renderer {
 
-// The pixel formats a file may hold. Half-float files are read and written as float.
+// The sample types of rendered channels. Half-float channels are handed over as float.
 enum class FileSamples { kUint8, kUint16, kHalf, kFloat };
 
 struct Image {
