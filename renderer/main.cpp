@@ -1,4 +1,4 @@
 // tavikblur: the effect module's host on any machine.
-#include "renderer/Cli.h"
+#include "renderer/cli/Cli.h"
 
 int main(int argc, char** argv) { return tavik::renderer::RunCommandLine(argc, argv); }

@@ -2,10 +2,12 @@
 // module's error codes by name.
 #include <gtest/gtest.h>
 
-#include "renderer/DownsampleFactor.h"
-#include "renderer/ErrorNames.h"
-#include "renderer/FramePattern.h"
+#include <vector>
+
 #include "renderer/RendererError.h"
+#include "renderer/cli/DownsampleFactor.h"
+#include "renderer/module/ErrorNames.h"
+#include "renderer/sequences/FramePattern.h"
 
 namespace tavik::renderer {
 namespace {
@@ -41,21 +43,37 @@ TEST(FramePattern, TwoFieldsAreRefused) {
   }
 }
 
-TEST(FrameRange, ParsesRangesAndSingleFrames) {
-  const FrameRange range = ParseFrameRange("1-24");
-  EXPECT_EQ(range.first, 1);
-  EXPECT_EQ(range.last, 24);
-  EXPECT_EQ(range.Count(), 24);
-  EXPECT_EQ(ParseFrameRange("0-0").Count(), 1);
-  EXPECT_EQ(ParseFrameRange("17").first, 17);
-  EXPECT_EQ(ParseFrameRange("17").last, 17);
+TEST(FrameList, ParsesOiiotoolFrameLists) {
+  struct Case {
+    const char* text;
+    std::vector<int> frames;
+  };
+  const Case cases[] = {
+      {"1-4", {1, 2, 3, 4}}, {"17", {17}},         {"1-10x3", {1, 4, 7, 10}},
+      {"1-6y2", {2, 4, 6}},  {"1,5,9", {1, 5, 9}}, {"-3-1", {-3, -2, -1, 0, 1}},
+      {"-5--4", {-5, -4}},   {"3-1", {3, 2, 1}},   {"1-2,7", {1, 2, 7}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseFrameList(c.text, "--frames"), c.frames) << c.text;
+  }
 }
 
-TEST(FrameRange, RefusesMalformedRanges) {
-  for (const char* text : {"", "-", "5-1", "1-", "-3", "a-b", "1-2-3", "1..5", "1 - 5", "-1-2",
-                           "99999999999-99999999999", "1.5-3"}) {
-    EXPECT_THROW(ParseFrameRange(text), UsageError) << "'" << text << "'";
+TEST(FrameList, RefusesMalformedLists) {
+  for (const char* text : {"", "-", "1-", "a-b", "1-2-3", "1..5", "1 - 5", "1,,2", "1-10x",
+                           "99999999999-99999999999", "1.5-3", "1 2"}) {
+    EXPECT_THROW(ParseFrameList(text, "--frames"), UsageError) << "'" << text << "'";
   }
+}
+
+TEST(FramePattern, FindsFramesWrittenInTheNameAndPadsNegativeFrames) {
+  const std::optional<FramePattern> pattern = FramePattern::Find("plate_v2.1-10x2#.exr");
+  ASSERT_TRUE(pattern.has_value());
+  EXPECT_EQ(pattern->FramesInName(), "1-10x2");
+  EXPECT_EQ(pattern->Path(3), "plate_v2.0003.exr");
+  EXPECT_EQ(pattern->Path(-3), "plate_v2.-003.exr");
+  EXPECT_EQ(pattern->Normalized(), "plate_v2.%04d.exr");
+  EXPECT_EQ(FramePattern::Find("shot-#.exr")->FramesInName(), "");
+  EXPECT_EQ(FramePattern::Find("100%_#.exr")->Normalized(), "100%%_%04d.exr");
 }
 
 TEST(Downsample, ParsesFactorsUpToFullResolution) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "renderer/DepthMapping.h"
+#include "renderer/module/DepthMapping.h"
 
 namespace tavik::renderer {
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "renderer/EffectInstance.h"
-#include "renderer/ParamCatalog.h"
 #include "renderer/RendererError.h"
+#include "renderer/module/EffectInstance.h"
+#include "renderer/module/ParamCatalog.h"
 
 namespace tavik::renderer {
 namespace {

@@ -67,10 +67,16 @@ TEST_F(OtherCommands, EachCommandExplainsItself) {
       {{"--help"}, {"render", "demo", "info"}},
       {{"render", "--help"},
        {"INPUT", "OUTPUT", "--amount", "1 to 1000, default 5", "--smoothness", "--repeat", "--bias",
-        "--legacy", "--downsample", "--classic", "--frames", "--stats"}},
+        "--legacy", "--downsample", "--classic", "--frames", "--stats", "rounded by OpenImageIO",
+        "Advanced:\n  --downsample"}},
       {{"demo", "--help"}, {"OUTPUT_DIR", "--amount"}},
       {{"info", "--help"}, {"module reports"}},
       {{"--version"}, {"tavikblur 1.2.0"}},
+      // The man page and completions come from the same definitions as the help.
+      {{"--generate", "man"},
+       {".TH TAVIKBLUR 1", "\\-\\-alpha\\-mode", "\\-\\-skip\\-bad\\-frames", ".SS Advanced"}},
+      {{"--generate", "bash"}, {"complete -o filenames -F _tavikblur tavikblur", "--no-clobber"}},
+      {{"--generate", "zsh"}, {"#compdef tavikblur", "'--wildcardoff["}},
   };
   for (const Case& c : cases) {
     const RunResult result = Run(c.args);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
-#include "renderer/Progress.h"
+#include "renderer/sequences/Heartbeat.h"
+#include "renderer/sequences/Progress.h"
 
 namespace tavik::renderer {
 namespace {
@@ -44,8 +47,23 @@ TEST(Progress, OutsideATerminalEachFrameIsOnePlainLine) {
   progress.FrameDone(2, "frame 8: b.png");
   progress.Finish(1);
   const std::string text = out.str();
-  EXPECT_EQ(text.substr(0, text.find("rendered")), "[1/2] frame 7: a.png\n[2/2] frame 8: b.png\n");
+  EXPECT_EQ(text.rfind("[1/2] frame 7: a.png  (", 0), 0u) << text;
+  EXPECT_NE(text.find(" s left)\n[2/2] frame 8: b.png  ("), std::string::npos) << text;
   EXPECT_NE(text.find("rendered 1 frame in "), std::string::npos) << text;
+}
+
+TEST(Heartbeat, ShowsTheElapsedTimeWhileAFrameRendersAndStopsWithIt) {
+  std::ostringstream out;
+  {
+    const Heartbeat heartbeat(&out, "long.exr", 0.02, 0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("tavikblur: rendering long.exr: ", 0), 0u) << text;
+  EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  std::ostringstream quick;
+  { const Heartbeat heartbeat(&quick, "quick.exr", 5.0, 5.0); }
+  EXPECT_EQ(quick.str(), "") << "a frame that ends early shows nothing";
 }
 
 }  // namespace

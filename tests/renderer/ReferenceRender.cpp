@@ -1,11 +1,13 @@
 #include "renderer/ReferenceRender.h"
 
+#include <Imath/half.h>
+
 #include <cstdint>
 
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
-#include "renderer/DepthMapping.h"
+#include "renderer/module/DepthMapping.h"
 
 namespace tavik::renderer::test {
 namespace {
@@ -62,6 +64,18 @@ HostWorld ReferenceRender(const FileImage& input, const Settings& settings) {
   EXPECT_EQ(settings.classic ? host.Render(frame) : host.SmartFrame(frame), PF_Err_NONE);
   EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
   return out;
+}
+
+void RoundToHalf(HostWorld& world) {
+  auto round = [](double value) {
+    return static_cast<double>(static_cast<float>(half(static_cast<float>(value))));
+  };
+  for (A_long y = 0; y < world.Height(); ++y) {
+    for (A_long x = 0; x < world.Width(); ++x) {
+      const PixelValue v = world.Get(x, y);
+      world.Set(x, y, PixelValue{round(v.alpha), round(v.red), round(v.green), round(v.blue)});
+    }
+  }
 }
 
 ::testing::AssertionResult MatchesHostWorld(const FileImage& output, const HostWorld& expected) {

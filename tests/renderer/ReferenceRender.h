@@ -27,6 +27,9 @@ inprocess::HostWorld HostWorldOf(const FileImage& image);
 // The module's output for `input` with `settings`.
 inprocess::HostWorld ReferenceRender(const FileImage& input, const Settings& settings);
 
+// Every value rounded to the nearest half float, as a half file stores it.
+void RoundToHalf(inprocess::HostWorld& world);
+
 // The output file, taken to the host's scale, equals `expected` in every channel; an RGB file's
 // missing alpha is not compared.
 ::testing::AssertionResult MatchesHostWorld(const FileImage& output,

@@ -15,15 +15,31 @@ constexpr int kFailure = 1;
 
 class Refusals : public RendererTest {
  protected:
+  // A texture with its MIP levels, which a render would shrink to its first level.
+  void WriteMipmapped(const std::string& name) {
+    OIIO::ImageSpec spec(8, 8, 4, OIIO::TypeDesc::HALF);
+    spec.tile_width = spec.tile_height = 8;
+    spec.attribute("textureformat", "Plain Texture");
+    auto output = OIIO::ImageOutput::create(PathOf(name));
+    const std::vector<float> pixels(8 * 8 * 4, 0.5f);
+    bool written = output->open(PathOf(name), spec);
+    for (int size = 8; size >= 1 && written; size /= 2) {
+      if (size < 8) {
+        spec.width = spec.height = spec.full_width = spec.full_height = size;
+        written = output->open(PathOf(name), spec, OIIO::ImageOutput::AppendMIPLevel);
+      }
+      written = written && output->write_image(OIIO::TypeDesc::FLOAT, pixels.data());
+    }
+    ASSERT_TRUE(written && output->close()) << output->geterror();
+  }
+
   void SetUp() override {
     Write("in.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
     Write("in.exr", PatternImage(9, 7, 4, OIIO::TypeDesc::FLOAT));
     Write("in.0001.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
     Write("in.0002.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8, 1));
-    Write("gray.png", PatternImage(9, 7, 1, OIIO::TypeDesc::UINT8));
-    Write("gray_alpha.png", PatternImage(9, 7, 2, OIIO::TypeDesc::UINT8));
-    Write("five.tif", PatternImage(9, 7, 5, OIIO::TypeDesc::UINT8));
-    Write("int16.tif", PatternImage(9, 7, 4, OIIO::TypeDesc::INT16));
+    Write("aov.exr", PatternImage(9, 7, 5, OIIO::TypeDesc::FLOAT));
+    WriteMipmapped("mip.exr");
     const std::string png = Bytes("in.png");
     WriteBytes("truncated.png", png.substr(0, png.size() / 2));
     WriteBytes("text.png", "not an image\n");
@@ -46,25 +62,31 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "truncated.png", "out.png"},
        kFailure,
        "cannot read 'truncated.png': the image is truncated or damaged"},
-      {{"render", "gray.png", "out.png"},
-       kFailure,
-       "'gray.png' has 1 channel(s); tavikblur renders RGB (3) or RGBA (4) images"},
-      {{"render", "gray_alpha.png", "out.png"}, kFailure, "'gray_alpha.png' has 2 channel(s)"},
-      {{"render", "five.tif", "out.tif"}, kFailure, "'five.tif' has 5 channel(s)"},
-      {{"render", "int16.tif", "out.tif"},
-       kFailure,
-       "'int16.tif' holds int16 samples; tavikblur renders 8-bit, 16-bit, half-float and float"},
       {{"render", "in.png", "nowhere/out.png"}, kFailure, "output folder 'nowhere' does not exist"},
       {{"render", "in.png", "in.png/out.png"}, kFailure, "output folder 'in.png' is not a folder"},
       {{"render", "in.png", "out.xyz"},
        kFailure,
        "cannot write 'out.xyz': no image format for its extension"},
-      {{"render", "in.exr", "out.png"},
+      {{"render", "mip.exr", "out.exr"}, kFailure, "part 0 holds MIP levels"},
+      {{"render", "in.png", "out.jpg"},
        kFailure,
-       "cannot write 'out.png': the png format cannot hold 4-channel float pixels"},
-      {{"render", "in.png", "out.exr"},
+       "cannot write 'out.jpg': the jpeg format has no alpha channel and alpha would be lost"},
+      {{"render", "aov.exr", "out.png"},
        kFailure,
-       "cannot write 'out.exr': the openexr format cannot hold 4-channel 8-bit pixels"},
+       "cannot write 'out.png': the png format cannot hold the channels R,G,B,A,channel4"},
+      {{"render", "in.png", "out.exr", "--alpha", "mask"},
+       kUsage,
+       "--alpha: 'in.png' has no channel 'mask'; its channels are R,G,B,A"},
+      {{"render", "in.png", "out.exr", "--ch", "R,G"}, kUsage, "--ch: 'R,G' must name three"},
+      {{"render", "in.png", "out.exr", "--subimage", "1"},
+       kUsage,
+       "--subimage: 'in.png' has 1 part, numbered 0 to 0, not 1"},
+      {{"render", "in.png", "out.exr", "-d", "int7"},
+       kUsage,
+       "-d: 'int7' is not a pixel type; use uint8, uint16, half or float"},
+      {{"render", "in.png", "out.exr", "--alpha-mode", "linear"},
+       kUsage,
+       "--alpha-mode: 'linear' is not allowed; use auto, straight or premultiplied"},
       {{"render", "in.png", "in.png"},
        kUsage,
        "OUTPUT 'in.png' is the input file 'in.png'; tavikblur never writes over its input"},
@@ -97,13 +119,16 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.exr", "out.exr", "--classic"},
        kUsage,
        "--classic renders 8-bit and 16-bit images only, and 'in.exr' holds float pixels"},
-      {{"render", "in.#.png", "out.#.png", "--frames", "2-1"},
+      {{"render", "in.#.png", "out.#.png", "--frames", "2..1"},
        kUsage,
-       "--frames: '2-1' is not a frame range"},
+       "--frames: '2..1' is not a frame list"},
       {{"render", "in.#.png", "out.#.png", "--frames", "1-3"},
        kFailure,
        "frame 3: input file 'in.0003.png' does not exist"},
-      {{"render", "in.#.png", "out.#.png"}, kUsage, "say which frames with --frames FIRST-LAST"},
+      {{"render", "in.#.png", "out.#.png", "--frames", "0-5x2"},
+       kFailure,
+       "2 of 3 input files do not exist: in.0000.png, in.0004.png"},
+      {{"render", "none.#.png", "out.#.png"}, kFailure, "no files match 'none.#.png'"},
       {{"render", "in.png", "out.png", "--frames", "1-2"},
        kUsage,
        "--frames needs INPUT and OUTPUT with a frame number field"},
@@ -115,9 +140,13 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
        "frame 1: OUTPUT 'in.0001.png' is the input file of frame 1"},
       // The command line itself.
       {{"render", "in.png"}, kUsage, "OUTPUT is required"},
-      {{"render", "in.png", "out.png", "--fast"}, kUsage, "--fast"},
+      {{"render", "in.png", "out.png", "--fast"}, kUsage, "unknown option '--fast'"},
+      {{"render", "in.png", "out.png", "--amuont", "3"},
+       kUsage,
+       "unknown option '--amuont'; did you mean '--amount'?"},
       {{"render", "in.png", "out.png", "--repeat"}, kUsage, "--repeat"},
-      {{}, kUsage, "A subcommand is required"},
+      {{"rendre", "in.png", "out.png"}, kUsage, "unknown command 'rendre'; did you mean 'render'?"},
+      {{}, kUsage, "a command is required: render, demo or info"},
   };
   const std::vector<std::string> files = folder_.Files();
   const std::string input_bytes = Bytes("in.png");
@@ -130,17 +159,18 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
 }
 
 TEST_F(Refusals, AFailedWriteLeavesAnExistingOutputAsItWas) {
-  WriteBytes("out.png", "previous render");
-  EXPECT_TRUE(FailedWith(Run({"render", "in.exr", "out.png"}), kFailure, "cannot hold"));
-  EXPECT_EQ(Bytes("out.png"), "previous render");
+  WriteBytes("out.jpg", "previous render");
+  EXPECT_TRUE(FailedWith(Run({"render", "in.png", "out.jpg"}), kFailure, "alpha would be lost"));
+  EXPECT_EQ(Bytes("out.jpg"), "previous render");
 }
 
 TEST_F(Refusals, AFailedFrameKeepsTheFramesBeforeItAndWritesNothingAfter) {
   Write("seq.0001.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
   WriteBytes("seq.0002.png", Bytes("truncated.png"));
   Write("seq.0003.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
-  const RunResult result = Run({"render", "seq.#.png", "done.#.png", "--frames", "1-3"});
+  const RunResult result = Run({"render", "seq.#.png", "done.#.png", "-q"});
   EXPECT_TRUE(FailedWith(result, kFailure, "frame 2: cannot read 'seq.0002.png'"));
+  EXPECT_TRUE(FailedWith(result, kFailure, "; stopped after 1 of 3"));
   const std::vector<std::string> files = folder_.Files();
   EXPECT_NE(std::find(files.begin(), files.end(), "done.0001.png"), files.end());
   for (const std::string& name : files) {

@@ -42,7 +42,8 @@ TEST_P(RenderDepths, FileMatchesTheModulesOwnRenderAndKeepsItsLayout) {
   const std::string input_bytes = Bytes(c.input);
   const FileImage input = Read(c.input);
 
-  std::vector<std::string> args{"render", c.input, c.output};
+  // Straight colour here: premultiplied files are held against the module apart.
+  std::vector<std::string> args{"render", c.input, c.output, "--alpha-mode", "straight"};
   if (c.classic) args.push_back("--classic");
   const RunResult result = Run(args);
   ASSERT_TRUE(Succeeded(result));
@@ -52,7 +53,11 @@ TEST_P(RenderDepths, FileMatchesTheModulesOwnRenderAndKeepsItsLayout) {
   EXPECT_EQ(output.format, c.written);
   Settings settings;
   settings.classic = c.classic;
-  EXPECT_TRUE(MatchesHostWorld(output, ReferenceRender(input, settings)));
+  inprocess::HostWorld expected = ReferenceRender(input, settings);
+  if (c.written == OIIO::TypeDesc::HALF) {
+    RoundToHalf(expected);  // the module's float results, stored in the input's half channels
+  }
+  EXPECT_TRUE(MatchesHostWorld(output, expected));
   EXPECT_NE(output.values, input.values) << "nothing was blurred";
   EXPECT_EQ(Bytes(c.input), input_bytes) << "the input changed";
 }
@@ -62,7 +67,7 @@ const DepthCase kDepthCases[] = {
     {"in.png", "out.png", OIIO::TypeDesc::UINT8, 4, true, OIIO::TypeDesc::UINT8},
     {"in.tif", "out.tif", OIIO::TypeDesc::UINT16, 4, false, OIIO::TypeDesc::UINT16},
     {"in.png", "out.png", OIIO::TypeDesc::UINT16, 4, true, OIIO::TypeDesc::UINT16},
-    {"in.exr", "out.exr", OIIO::TypeDesc::HALF, 4, false, OIIO::TypeDesc::FLOAT},
+    {"in.exr", "out.exr", OIIO::TypeDesc::HALF, 4, false, OIIO::TypeDesc::HALF},
     {"in.exr", "out.exr", OIIO::TypeDesc::FLOAT, 4, false, OIIO::TypeDesc::FLOAT},
     {"in.tif", "out.tif", OIIO::TypeDesc::FLOAT, 4, false, OIIO::TypeDesc::FLOAT},
     {"in.png", "out.png", OIIO::TypeDesc::UINT8, 3, false, OIIO::TypeDesc::UINT8},
@@ -151,6 +156,11 @@ TEST_F(ParamOptions, StatsReportTheRenderTimeAndInstructionSet) {
               render_ms.find_first_not_of("0123456789.") == std::string::npos &&
               std::count(render_ms.begin(), render_ms.end(), '.') == 1)
       << result.out;
+  for (const char* key : {"read_ms=", "write_ms=", "peak_memory_mb="}) {
+    const std::string value = LineValue(result.out, key);
+    EXPECT_TRUE(!value.empty() && value.find_first_not_of("0123456789.") == std::string::npos)
+        << key << " in " << result.out;
+  }
   const std::string instruction_set = LineValue(result.out, "instruction_set=");
   EXPECT_TRUE(instruction_set == "plain" || instruction_set == "avx2" ||
               instruction_set == "avx512")

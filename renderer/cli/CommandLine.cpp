@@ -1,0 +1,231 @@
+#include "renderer/cli/CommandLine.h"
+
+#include <optional>
+
+#include "renderer/RendererError.h"
+
+namespace tavik::renderer {
+
+// What each parameter option means; its range and default come from the module.
+constexpr const char* kParamMeaning[] = {
+    "the blur radius in pixels",
+    "the spread of the legacy mode's Gaussian, in percent (with --legacy only)",
+    "how many times the row and column passes run",
+    "which direction is blurred last",
+    "render in the legacy mode (off for a newly applied effect)",
+};
+
+// The parameter options a command shares, bound to strings so that their values are checked
+// against the module's own definitions rather than by the parser.
+class ParamOptions {
+ public:
+  ParamOptions(CLI::App& command, const ParamCatalog* catalog) {
+    for (const EffectParamInfo& info : kEffectParams) {
+      const auto slot = static_cast<std::size_t>(info.which);
+      std::string help = std::string("\"") + info.name + "\": " + kParamMeaning[slot];
+      if (catalog != nullptr && info.which != EffectParam::kLegacy) {
+        const PF_ParamDef& def = catalog->Definition(info.which);
+        const bool choice = def.param_type == PF_Param_POPUP;
+        help += (choice ? "; one of " : "; ") + DescribeValidRange(def) +
+                (choice ? " (any case)" : "") + ", default " + DescribeDefault(def);
+      }
+      if (info.which == EffectParam::kLegacy) {
+        command.add_flag(info.option, legacy_, help)->group("Effect");
+      } else {
+        options_[slot] = command.add_option(info.option, values_[slot], help)->group("Effect");
+      }
+    }
+    options_[static_cast<std::size_t>(EffectParam::kAmount)]->type_name("F");
+    options_[static_cast<std::size_t>(EffectParam::kSmoothness)]->type_name("F");
+    options_[static_cast<std::size_t>(EffectParam::kRepeat)]->type_name("N");
+    options_[static_cast<std::size_t>(EffectParam::kBias)]->type_name("vertical|horizontal");
+  }
+
+  ParamRequest Request() const {
+    ParamRequest request;
+    request.amount = Given(EffectParam::kAmount);
+    request.smoothness = Given(EffectParam::kSmoothness);
+    request.repeat = Given(EffectParam::kRepeat);
+    request.bias = Given(EffectParam::kBias);
+    request.legacy = legacy_;
+    return request;
+  }
+
+ private:
+  std::optional<std::string> Given(EffectParam which) const {
+    const auto slot = static_cast<std::size_t>(which);
+    return options_[slot]->count() > 0 ? std::optional<std::string>(values_[slot]) : std::nullopt;
+  }
+
+  std::string values_[kEffectParams.size()];
+  CLI::Option* options_[kEffectParams.size()] = {};
+  bool legacy_ = false;
+};
+
+CommandLine::CommandLine() = default;
+CommandLine::~CommandLine() = default;
+
+namespace {
+
+template <typename Value>
+std::optional<Value> IfGiven(const CLI::Option* option, const Value& value) {
+  return option->count() > 0 ? std::optional<Value>(value) : std::nullopt;
+}
+
+void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
+  RenderOptions& render = line.render;
+  CLI::App* command = line.app.add_subcommand(
+      "render",
+      "Render images, frame sequences (shot.#.exr) or a batch into a folder through the module.");
+  line.render_command = command;
+  command
+      ->add_option("FILES", line.render_files,
+                   "INPUT... OUTPUT: images (OpenEXR, TIFF, PNG, ...) or frame patterns (#, @, "
+                   "%04d, shot.1-10#.exr); several inputs, or an OUTPUT folder, write each "
+                   "input's name into that folder")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name("INPUT... OUTPUT");
+  line.output_option = command->add_option(
+      "-o,--output", render.output,
+      "OUTPUT, the file or folder written (then every FILE is an input). It keeps the input's "
+      "parts, channels, per-channel pixel types, compression, tiles, windows and metadata; float "
+      "results written to half channels are rounded by OpenImageIO");
+  line.output_option->type_name("OUTPUT");
+
+  command->add_flag("-v,--verbose", line.verbose, "List every file written on stdout");
+  command->add_flag("-q,--quiet", line.quiet, "Print errors only");
+  command->add_flag("-n,--dry-run", render.dry_run,
+                    "Check everything and print what would be rendered where; write nothing");
+
+  command->add_option("-d", line.type, "Pixel type of the output: uint8, uint16, half or float")
+      ->type_name("TYPE")
+      ->group("Output");
+  line.type_option = command->get_option("-d");
+  line.compression_option =
+      command
+          ->add_option("--compression", line.compression,
+                       "Output compression, e.g. zip, piz, dwaa:45, lzw (default: the input's)")
+          ->type_name("NAME")
+          ->group("Output");
+  command
+      ->add_flag("--no-clobber", render.no_clobber,
+                 "Skip outputs that already exist (resumes a render)")
+      ->group("Output");
+
+  line.ch_option = command
+                       ->add_option("--ch", line.ch,
+                                    "Colour channels to render: three (R,G,B) or one grey (Y); "
+                                    "default the file's R,G,B, else Y")
+                       ->type_name("NAMES")
+                       ->group("Channels");
+  line.alpha_option =
+      command->add_option("--alpha", line.alpha, "Alpha channel (default: the file's alpha)")
+          ->type_name("NAME")
+          ->group("Channels");
+  command
+      ->add_option("--alpha-mode", render.alpha_mode,
+                   "How colour is stored: premultiplied (divided by alpha before the blur and "
+                   "multiplied after), straight, or auto (OpenEXR and associated TIFF "
+                   "premultiplied, others straight)")
+      ->type_name("auto|straight|premultiplied")
+      ->default_str("auto")
+      ->group("Channels");
+  line.subimage_option = command
+                             ->add_option("--subimage", line.subimage,
+                                          "Part to render of a multi-part file (default: the "
+                                          "first with colour channels); the others are copied")
+                             ->type_name("N")
+                             ->group("Channels");
+
+  line.frames_option =
+      command
+          ->add_option("--frames", line.frames,
+                       "Frames of a sequence: 1-24, 1-24x2, 1,5,9, -5--1 (default: as written in "
+                       "the name, else every frame on disk)")
+          ->type_name("LIST")
+          ->group("Sequences");
+  command
+      ->add_flag("--skip-bad-frames", render.skip_bad_frames,
+                 "Go on past a frame that cannot be read or written; list it at the end")
+      ->group("Sequences");
+  command
+      ->add_flag("--wildcardoff", render.wildcard_off,
+                 "Read '#', '@' and '%' in names as plain characters, not frame numbers")
+      ->group("Sequences");
+
+  line.render_params = std::make_unique<ParamOptions>(*command, catalog);
+
+  command
+      ->add_option("--downsample", render.downsample,
+                   "Downsample factor the render reports to the module, as a host rendering at "
+                   "reduced resolution does (the image is not resized)")
+      ->type_name("NUM/DEN")
+      ->default_str("1/1")
+      ->group("Advanced");
+  command
+      ->add_flag("--classic", render.classic,
+                 "Render through the classic render command (8-bit and 16-bit only) instead of "
+                 "smart render")
+      ->group("Advanced");
+  command
+      ->add_flag("--stats", render.stats,
+                 "Print read_ms, render_ms (the module's render command alone), write_ms, "
+                 "peak_memory_mb and the instruction set in use on stdout")
+      ->group("Advanced");
+}
+
+}  // namespace
+
+void CommandLine::Collect() {
+  if (render_command->parsed()) {
+    render.params = render_params->Request();
+    render.frames = IfGiven(frames_option, frames);
+    render.subimage = IfGiven(subimage_option, subimage);
+    render.output_request.type = IfGiven(type_option, type);
+    render.output_request.compression = IfGiven(compression_option, compression);
+    render.channels.colour = IfGiven(ch_option, ch);
+    render.channels.alpha = IfGiven(alpha_option, alpha);
+    render.verbosity = quiet     ? Verbosity::kQuiet
+                       : verbose ? Verbosity::kVerbose
+                                 : Verbosity::kNormal;
+    render.inputs = render_files;
+    if (output_option->count() == 0) {
+      if (render_files.size() < 2) {
+        throw UsageError(render_files.empty() ? "render: INPUT and OUTPUT are required"
+                                              : "render: OUTPUT is required after INPUT");
+      }
+      render.output = render.inputs.back();
+      render.inputs.pop_back();
+    } else if (render_files.empty()) {
+      throw UsageError("render: INPUT is required");
+    }
+  }
+  if (demo_command->parsed()) {
+    demo.params = demo_params->Request();
+  }
+}
+
+std::unique_ptr<CommandLine> MakeCommandLine(const ParamCatalog* catalog) {
+  auto line = std::make_unique<CommandLine>();
+  CLI::App& app = line->app;
+  // As in oiiotool, an option given twice takes its last value.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.require_subcommand(0, 1);
+  app.set_version_flag("--version", "tavikblur " TAVIK_VERSION);
+  app.add_option("--generate", line->generate, "")->group("");
+
+  DefineRender(*line, catalog);
+
+  line->demo_command = app.add_subcommand(
+      "demo", "Render the bundled sample and write it with a before/after picture.");
+  line->demo_command
+      ->add_option("OUTPUT_DIR", line->demo.output_dir, "Folder for the files (created)")
+      ->type_name("OUTPUT_DIR")
+      ->default_str(line->demo.output_dir);
+  line->demo_params = std::make_unique<ParamOptions>(*line->demo_command, catalog);
+
+  line->info_command = app.add_subcommand("info", "Print the effect as the module reports it.");
+  return line;
+}
+
+}  // namespace tavik::renderer

@@ -1,0 +1,165 @@
+#include "renderer/cli/ManualPages.h"
+
+#include <vector>
+
+#include "renderer/RendererError.h"
+
+namespace tavik::renderer {
+namespace {
+
+std::vector<const CLI::Option*> VisibleOptions(const CLI::App& command) {
+  std::vector<const CLI::Option*> options;
+  for (const CLI::Option* option : command.get_options()) {
+    if (!option->get_group().empty() && option->nonpositional()) {
+      options.push_back(option);
+    }
+  }
+  return options;
+}
+
+std::vector<std::string> Spellings(const CLI::Option* option) {
+  std::vector<std::string> names;
+  for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+  for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  return names;
+}
+
+// troff takes a leading '.' or '\'' as a request, and '\' and '-' need escapes.
+std::string Roff(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '\\') {
+      escaped += "\\e";
+    } else if (c == '-') {
+      escaped += "\\-";
+    } else {
+      escaped += c;
+    }
+  }
+  if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\'')) {
+    escaped.insert(0, "\\&");
+  }
+  return escaped;
+}
+
+void WriteMan(const CLI::App& app, std::ostream& out) {
+  out << ".TH TAVIKBLUR 1 \"\" \"tavikblur\" \"User Commands\"\n"
+      << ".SH NAME\ntavikblur \\- " << Roff(app.get_description()) << "\n"
+      << ".SH SYNOPSIS\n";
+  for (const CLI::App* command : app.get_subcommands({})) {
+    out << ".B tavikblur " << command->get_name() << "\n[\\fIOPTIONS\\fR]";
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_positional()) out << " \\fI" << Roff(option->get_type_name()) << "\\fR";
+    }
+    out << "\n.br\n";
+  }
+  for (const CLI::App* command : app.get_subcommands({})) {
+    out << ".SH " << Roff(command->get_name()) << "\n" << Roff(command->get_description()) << "\n";
+    for (const CLI::Option* option : command->get_options()) {
+      if (option->get_positional()) {
+        out << ".TP\n.I " << Roff(option->get_type_name()) << "\n"
+            << Roff(option->get_description()) << "\n";
+      }
+    }
+    std::string group;
+    for (const CLI::Option* option : VisibleOptions(*command)) {
+      if (option->get_group() != group) {
+        group = option->get_group();
+        out << ".SS " << Roff(group) << "\n";
+      }
+      std::string names;
+      for (const std::string& name : Spellings(option)) {
+        names += (names.empty() ? "" : ", ") + ("\\fB" + Roff(name) + "\\fR");
+      }
+      out << ".TP\n" << names;
+      if (option->get_type_size() != 0 && !option->get_type_name().empty()) {
+        out << " \\fI" << Roff(option->get_type_name()) << "\\fR";
+      }
+      out << "\n" << Roff(option->get_description()) << "\n";
+    }
+  }
+  out << ".SH EXIT STATUS\n0 on success, 2 when the command line asks for something not "
+         "allowed, 1 when a file or the module fails.\n";
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+void WriteBash(const CLI::App& app, std::ostream& out) {
+  std::vector<std::string> commands;
+  for (const CLI::App* command : app.get_subcommands({})) commands.push_back(command->get_name());
+  out << "# bash completion for tavikblur\n_tavikblur() {\n"
+      << "  local cur=\"${COMP_WORDS[COMP_CWORD]}\" command=\"${COMP_WORDS[1]}\"\n"
+      << "  if [[ $COMP_CWORD -eq 1 ]]; then\n"
+      << "    COMPREPLY=($(compgen -W \"" << Joined(commands)
+      << " --help --version\" -- \"$cur\"))\n"
+      << "    return\n  fi\n  case \"$command\" in\n";
+  for (const CLI::App* command : app.get_subcommands({})) {
+    std::vector<std::string> names{"--help"};
+    for (const CLI::Option* option : VisibleOptions(*command)) {
+      for (const std::string& name : Spellings(option)) names.push_back(name);
+    }
+    out << "    " << command->get_name() << ")\n"
+        << "      if [[ $cur == -* ]]; then\n"
+        << "        COMPREPLY=($(compgen -W \"" << Joined(names) << "\" -- \"$cur\"))\n"
+        << "      else\n        COMPREPLY=($(compgen -f -- \"$cur\"))\n      fi\n      ;;\n";
+  }
+  out << "  esac\n}\ncomplete -o filenames -F _tavikblur tavikblur\n";
+}
+
+std::string ZshQuote(const std::string& text) {
+  std::string quoted;
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else if (c == '[' || c == ']') {
+      quoted += std::string("\\") + c;
+    } else if (c == ':') {
+      quoted += "\\:";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted;
+}
+
+void WriteZsh(const CLI::App& app, std::ostream& out) {
+  out << "#compdef tavikblur\n_tavikblur() {\n  local -a commands\n  commands=(\n";
+  for (const CLI::App* command : app.get_subcommands({})) {
+    out << "    '" << command->get_name() << ":" << ZshQuote(command->get_description()) << "'\n";
+  }
+  out << "  )\n  if (( CURRENT == 2 )); then\n    _describe command commands\n    return\n  fi\n"
+      << "  case $words[2] in\n";
+  for (const CLI::App* command : app.get_subcommands({})) {
+    out << "    " << command->get_name() << ")\n      _arguments -s \\\n";
+    for (const CLI::Option* option : VisibleOptions(*command)) {
+      const std::string description = ZshQuote(option->get_description().substr(0, 70));
+      const bool takes_value = option->get_type_size() != 0;
+      for (const std::string& name : Spellings(option)) {
+        out << "        '" << name << "[" << description << "]"
+            << (takes_value ? ":" + ZshQuote(option->get_type_name()) + ":_files" : "") << "' \\\n";
+      }
+    }
+    out << "        '*:file:_files'\n      ;;\n";
+  }
+  out << "  esac\n}\n_tavikblur \"$@\"\n";
+}
+
+}  // namespace
+
+void WriteGenerated(const CLI::App& app, const std::string& kind, std::ostream& out) {
+  if (kind == "man") {
+    WriteMan(app, out);
+  } else if (kind == "bash") {
+    WriteBash(app, out);
+  } else if (kind == "zsh") {
+    WriteZsh(app, out);
+  } else {
+    throw UsageError("--generate: '" + kind + "' is not one of man, bash, zsh");
+  }
+}
+
+}  // namespace tavik::renderer

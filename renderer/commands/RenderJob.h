@@ -1,0 +1,47 @@
+// `tavikblur render`: images, frame sequences and batches through the module, file to file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "renderer/cli/ParamRequest.h"
+#include "renderer/files/Channels.h"
+#include "renderer/files/Image.h"
+#include "renderer/files/ImageWriter.h"
+#include "renderer/module/EffectInstance.h"
+
+namespace tavik::renderer {
+
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
+struct RenderOptions {
+  std::vector<std::string> inputs;
+  std::string output;
+  std::optional<std::string> frames;
+  ParamRequest params;
+  std::string downsample = "1/1";
+  bool classic = false;
+  bool stats = false;
+  ChannelRequest channels;
+  std::string alpha_mode = "auto";
+  std::optional<int> subimage;
+  OutputRequest output_request;
+  Verbosity verbosity = Verbosity::kNormal;
+  bool dry_run = false;
+  bool no_clobber = false;
+  bool skip_bad_frames = false;
+  bool wildcard_off = false;
+};
+
+// Renders every frame. Throws RendererError on the first failure (frames already written stay),
+// or after the last frame when --skip-bad-frames went past some.
+void RunRender(const RenderOptions& options);
+
+// Renders the colour planes `image` in place through `instance`; answers the milliseconds of the
+// render command. `name` names the image in messages. Throws RendererError, e.g. for a float
+// image and the classic render command, which has no float frames.
+double RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
+                   const std::string& name);
+
+}  // namespace tavik::renderer

@@ -1,0 +1,109 @@
+#include "renderer/files/ColourPlanes.h"
+
+#include <OpenImageIO/imagebufalgo.h>
+
+#include <vector>
+
+#include "renderer/RendererError.h"
+
+namespace tavik::renderer {
+namespace {
+
+std::vector<int> PlaneOrder(const ColourChannels& channels) {
+  std::vector<int> order(channels.colour.begin(), channels.colour.end());
+  if (channels.alpha >= 0) {
+    order.push_back(channels.alpha);
+  }
+  return order;
+}
+
+// 8-bit or 16-bit when every rendered channel is; half when all are half; float otherwise, and
+// always when associated colour is divided by alpha.
+FileSamples SamplesFor(const OIIO::ImageSpec& spec, const std::vector<int>& order,
+                       bool unpremultiplied) {
+  const OIIO::TypeDesc first = spec.channelformat(order.front());
+  for (const int channel : order) {
+    if (spec.channelformat(channel) != first) {
+      return FileSamples::kFloat;
+    }
+  }
+  switch (first.basetype) {
+    case OIIO::TypeDesc::UINT8:
+      return unpremultiplied ? FileSamples::kFloat : FileSamples::kUint8;
+    case OIIO::TypeDesc::UINT16:
+      return unpremultiplied ? FileSamples::kFloat : FileSamples::kUint16;
+    case OIIO::TypeDesc::HALF:
+      return FileSamples::kHalf;
+    default:
+      return FileSamples::kFloat;
+  }
+}
+
+OIIO::ImageSpec PlaneSpec(const ImagePart& part, int nchannels, OIIO::TypeDesc type) {
+  const OIIO::ROI window = part.pixels.roi();
+  OIIO::ImageSpec spec(window.width(), window.height(), nchannels, type);
+  spec.x = window.xbegin;
+  spec.y = window.ybegin;
+  spec.alpha_channel = nchannels == 4 ? 3 : -1;
+  return spec;
+}
+
+void Check(bool ok, const OIIO::ImageBuf& buffer) {
+  if (!ok) {
+    throw RendererError("cannot prepare the colour channels: " + buffer.geterror());
+  }
+}
+
+}  // namespace
+
+Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels, bool associated) {
+  const std::vector<int> order = PlaneOrder(channels);
+  const int nchannels = static_cast<int>(order.size());
+  const bool unpremultiply = associated && channels.alpha >= 0;
+
+  Image planes;
+  planes.samples = SamplesFor(part.spec, order, unpremultiply);
+  planes.spec = PlaneSpec(part, nchannels, planes.SampleType());
+  OIIO::ImageBuf taken;
+  Check(OIIO::ImageBufAlgo::channels(taken, part.pixels, nchannels, order), taken);
+  OIIO::ImageBuf converted;
+  Check(converted.copy(taken, planes.SampleType()), converted);
+  converted.specmod().alpha_channel = planes.spec.alpha_channel;  // whatever the file named it
+  if (unpremultiply) {
+    Check(OIIO::ImageBufAlgo::unpremult(converted, converted), converted);
+  }
+  planes.pixels.resize(planes.spec.image_bytes());
+  Check(converted.get_pixels(converted.roi(), planes.SampleType(), planes.pixels.data()),
+        converted);
+  return planes;
+}
+
+void StoreColourPlanes(const Image& planes, const ColourChannels& channels, bool associated,
+                       ImagePart& part) {
+  OIIO::ImageSpec spec = PlaneSpec(part, planes.spec.nchannels, planes.SampleType());
+  OIIO::ImageBuf rendered(spec, const_cast<unsigned char*>(planes.pixels.data()));
+  OIIO::ImageBuf premultiplied;
+  const OIIO::ImageBuf* result = &rendered;
+  if (associated && channels.alpha >= 0) {
+    Check(OIIO::ImageBufAlgo::repremult(premultiplied, rendered), premultiplied);
+    result = &premultiplied;
+  }
+  const std::vector<int> order = PlaneOrder(channels);
+  const OIIO::TypeDesc type = result->spec().format;
+  std::vector<unsigned char> plane(spec.image_pixels() * type.size());
+  for (std::size_t index = 0; index < order.size(); ++index) {
+    if (channels.Grey() && index > 0 && index < 3) {
+      continue;  // grey is written back from the first plane
+    }
+    OIIO::ROI from = result->roi();
+    from.chbegin = static_cast<int>(index);
+    from.chend = from.chbegin + 1;
+    OIIO::ROI to = part.pixels.roi();
+    to.chbegin = order[index];
+    to.chend = to.chbegin + 1;
+    Check(result->get_pixels(from, type, plane.data()), *result);
+    Check(part.pixels.set_pixels(to, type, plane.data()), part.pixels);
+  }
+}
+
+}  // namespace tavik::renderer

@@ -1,0 +1,19 @@
+// The channels the module renders, taken out of a part and put back: colour (grey as three equal
+// planes) and alpha in the order the module takes them, in the part's own sample type when the
+// module has a frame depth for it. Associated colour is unpremultiplied in float on the way out
+// and premultiplied back on the way in (colour under zero alpha kept).
+#pragma once
+
+#include "renderer/files/Channels.h"
+#include "renderer/files/Image.h"
+#include "renderer/files/ImageFile.h"
+
+namespace tavik::renderer {
+
+Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels, bool associated);
+
+// Writes the planes back into their channels of `part`; every other channel stays as it was.
+void StoreColourPlanes(const Image& planes, const ColourChannels& channels, bool associated,
+                       ImagePart& part);
+
+}  // namespace tavik::renderer

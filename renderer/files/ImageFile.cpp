@@ -1,0 +1,71 @@
+#include "renderer/files/ImageFile.h"
+
+#include <filesystem>
+
+#include "renderer/RendererError.h"
+#include "renderer/files/Messages.h"
+#include "renderer/files/QuietStderr.h"
+
+namespace tavik::renderer {
+
+OIIO::TypeDesc BufferTypeOf(const OIIO::ImageSpec& spec) {
+  if (spec.channelformats.empty()) {
+    return spec.format;
+  }
+  bool wide_integer = false;
+  for (const OIIO::TypeDesc& format : spec.channelformats) {
+    wide_integer |=
+        format.basetype == OIIO::TypeDesc::UINT32 || format.basetype == OIIO::TypeDesc::INT32;
+  }
+  return wide_integer ? OIIO::TypeDesc::DOUBLE : OIIO::TypeDesc::FLOAT;
+}
+
+ImageFile ReadImageFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    throw RendererError("input file '" + path + "' does not exist");
+  }
+  if (std::filesystem::is_directory(path, error)) {
+    throw RendererError("input '" + path + "' is a folder, not an image file");
+  }
+
+  const QuietStderr quiet;
+  OIIO::ImageSpec config;
+  config.attribute("oiio:UnassociatedAlpha", 1);
+  auto input = OIIO::ImageInput::open(path, &config);
+  if (!input) {
+    throw RendererError("cannot read '" + path + "': " + OneLine(OIIO::geterror()));
+  }
+  ImageFile file;
+  file.format_name = input->format_name();
+  for (int subimage = 0; input->seek_subimage(subimage, 0); ++subimage) {
+    ImagePart part;
+    part.spec = input->spec();
+    if (part.spec.deep) {
+      throw RendererError("cannot read '" + path + "': part " + std::to_string(subimage) +
+                          " holds deep pixels, which tavikblur does not render");
+    }
+    if (input->seek_subimage(subimage, 1)) {
+      throw RendererError("cannot render '" + path + "': part " + std::to_string(subimage) +
+                          " holds MIP levels, and only the full-resolution level would be "
+                          "written; render a file without MIP levels");
+    }
+    OIIO::ImageSpec held = part.spec;
+    held.set_format(BufferTypeOf(part.spec));
+    held.channelformats.clear();
+    part.pixels.reset(held, OIIO::InitializePixels::No);
+    if (!input->read_image(subimage, 0, 0, held.nchannels, held.format,
+                           part.pixels.localpixels())) {
+      throw RendererError("cannot read '" + path + "': the image is truncated or damaged (" +
+                          OneLine(input->geterror()) + ")");
+    }
+    file.parts.push_back(std::move(part));
+  }
+  (void)input->geterror();  // seeking past the last part leaves a message
+  if (file.parts.empty()) {
+    throw RendererError("cannot read '" + path + "': it holds no image");
+  }
+  return file;
+}
+
+}  // namespace tavik::renderer

@@ -1,0 +1,32 @@
+// An image file as OpenImageIO describes it: every part (subimage) with its own description --
+// per-channel pixel types, compression, tiles, data and display windows, channel names, metadata --
+// and all its pixels, held in a type that keeps every channel's values exactly.
+#pragma once
+
+#include <OpenImageIO/imagebuf.h>
+#include <OpenImageIO/imageio.h>
+
+#include <string>
+#include <vector>
+
+namespace tavik::renderer {
+
+struct ImagePart {
+  OIIO::ImageSpec spec;   // as the file describes the part
+  OIIO::ImageBuf pixels;  // every channel of the data window
+};
+
+struct ImageFile {
+  std::string format_name;  // OpenImageIO's name of the file's format: "openexr", "png", ...
+  std::vector<ImagePart> parts;
+};
+
+// Reads every part of `path`, alpha as stored (never premultiplied on the way in). Throws
+// RendererError naming the file: missing, a folder, not an image, deep, truncated or damaged.
+ImageFile ReadImageFile(const std::string& path);
+
+// The pixel type of a part's buffer: the file's own when all channels share it, float for half
+// mixed with float, double when 32-bit integers are mixed in.
+OIIO::TypeDesc BufferTypeOf(const OIIO::ImageSpec& spec);
+
+}  // namespace tavik::renderer

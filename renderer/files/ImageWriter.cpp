@@ -1,0 +1,220 @@
+#include "renderer/files/ImageWriter.h"
+
+#include <OpenImageIO/imagebufalgo.h>
+#include <OpenImageIO/strutil.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "renderer/RendererError.h"
+#include "renderer/files/Messages.h"
+#include "renderer/files/PendingFile.h"
+#include "renderer/files/QuietStderr.h"
+
+namespace tavik::renderer {
+namespace {
+
+constexpr const char* kTypes[] = {"uint8", "uint16", "half", "float"};
+
+// Channels a writer without arbitrary channels still holds, by their usual names.
+bool PlainChannels(const OIIO::ImageSpec& spec) {
+  if (spec.nchannels > 4) {
+    return false;
+  }
+  for (const std::string& name : spec.channelnames) {
+    if (name != "R" && name != "G" && name != "B" && name != "A" && name != "Y") {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HasAlpha(const OIIO::ImageSpec& spec) {
+  return spec.alpha_channel >= 0 || spec.channelindex("A") >= 0;
+}
+
+std::unique_ptr<OIIO::ImageOutput> CreateOutput(const std::string& path) {
+  auto output = OIIO::ImageOutput::create(path);
+  (void)OIIO::geterror();  // a refusal leaves a message we report our own way
+  return output;
+}
+
+std::string ExtensionOf(const std::string& path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  return extension.empty() ? "no extension" : "extension '" + extension + "'";
+}
+
+OIIO::ImageSpec OutputSpec(const ImagePart& part, const std::string& input_format,
+                           const std::string& output_format, const OutputRequest& request) {
+  OIIO::ImageSpec spec = part.spec;
+  if (request.type) {
+    spec.set_format(OIIO::TypeDesc(*request.type));
+    spec.channelformats.clear();
+  }
+  if (request.compression) {
+    spec.attribute("compression", *request.compression);
+  } else if (input_format != output_format) {
+    spec.erase_attribute("compression");  // one format's names mean nothing to another
+  }
+  spec.erase_attribute("oiio:subimages");
+  return spec;
+}
+
+// Straight colour into a format that stores associated alpha is premultiplied there, as oiiotool
+// does (it reads straight files premultiplied).
+const OIIO::ImageBuf& PixelsFor(const ImagePart& part, const std::string& output_format,
+                                OIIO::ImageSpec& spec, OIIO::ImageBuf& converted) {
+  const bool straight = spec.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0;
+  if (!straight || output_format != "openexr" || spec.alpha_channel < 0) {
+    return part.pixels;
+  }
+  spec.erase_attribute("oiio:UnassociatedAlpha");
+  OIIO::ImageBufAlgo::premult(converted, part.pixels);
+  return converted;
+}
+
+// Integer output from float pixels clips what lies outside 0..1.
+std::optional<std::string> ClipWarning(const OIIO::ImageBuf& pixels, OIIO::TypeDesc written,
+                                       const std::string& path) {
+  const OIIO::TypeDesc held = pixels.spec().format;
+  const bool floating = held.basetype == OIIO::TypeDesc::FLOAT ||
+                        held.basetype == OIIO::TypeDesc::HALF ||
+                        held.basetype == OIIO::TypeDesc::DOUBLE;
+  if (!floating ||
+      !(written.basetype == OIIO::TypeDesc::UINT8 || written.basetype == OIIO::TypeDesc::UINT16)) {
+    return std::nullopt;
+  }
+  OIIO::imagesize_t low = 0;
+  OIIO::imagesize_t high = 0;
+  OIIO::imagesize_t inside = 0;
+  OIIO::ImageBufAlgo::color_range_check(pixels, &low, &high, &inside, 0.0f, 1.0f);
+  if (low + high == 0) {
+    return std::nullopt;
+  }
+  return "warning: '" + path + "': " + std::to_string(low + high) +
+         " pixel(s) with values outside 0..1 were clipped to fit " + written.c_str() + " samples";
+}
+
+[[noreturn]] void WriteFailed(const std::string& path, const std::string& temporary,
+                              const std::string& reason) {
+  const int system_error = errno;
+  std::string message = NameTarget(OneLine(reason), temporary, path);
+  if ((system_error == ENOSPC || system_error == EDQUOT || system_error == EIO) &&
+      message.find(std::strerror(system_error)) == std::string::npos) {
+    message += " (" + std::string(std::strerror(system_error)) + ")";
+  }
+  throw RendererError("cannot write '" + path + "': " + message);
+}
+
+}  // namespace
+
+void CheckOutputRequest(const OutputRequest& request) {
+  if (!request.type) {
+    return;
+  }
+  for (const char* type : kTypes) {
+    if (*request.type == type) {
+      return;
+    }
+  }
+  throw UsageError("-d: '" + *request.type +
+                   "' is not a pixel type; use uint8, uint16, half or float");
+}
+
+bool CanWriteFormatOf(const std::string& path) { return CreateOutput(path) != nullptr; }
+
+void CheckOutputCanHold(const ImageFile& file, const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw RendererError("output '" + path + "' is a folder; give a file name such as '" +
+                        (std::filesystem::path(path) / "out.exr").string() + "'");
+  }
+  const auto output = CreateOutput(path);
+  if (!output) {
+    throw RendererError("cannot write '" + path + "': no image format for its " +
+                        ExtensionOf(path) + " (use e.g. .exr, .tif or .png)");
+  }
+  const std::string format = output->format_name();
+  if (file.parts.size() > 1 && !output->supports("multiimage")) {
+    throw RendererError("cannot write '" + path + "': the " + format + " format holds one part " +
+                        "and the input has " + std::to_string(file.parts.size()) +
+                        "; write OpenEXR or TIFF to keep them all");
+  }
+  for (const ImagePart& part : file.parts) {
+    if (HasAlpha(part.spec) && !output->supports("alpha")) {
+      throw RendererError("cannot write '" + path + "': the " + format +
+                          " format has no alpha channel and alpha would be lost; write PNG, "
+                          "TIFF or OpenEXR");
+    }
+    if (!output->supports("nchannels") && !PlainChannels(part.spec)) {
+      throw RendererError("cannot write '" + path + "': the " + format +
+                          " format cannot hold the channels " +
+                          OIIO::Strutil::join(part.spec.channelnames, ",") +
+                          "; write OpenEXR or TIFF to keep them all");
+    }
+  }
+}
+
+std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string& path,
+                                        const OutputRequest& request) {
+  CheckOutputCanHold(file, path);
+  auto output = CreateOutput(path);
+  const std::string format = output->format_name();
+
+  std::vector<OIIO::ImageSpec> specs;
+  std::vector<OIIO::ImageBuf> converted(file.parts.size());
+  std::vector<const OIIO::ImageBuf*> pixels;
+  for (std::size_t index = 0; index < file.parts.size(); ++index) {
+    specs.push_back(OutputSpec(file.parts[index], file.format_name, format, request));
+    pixels.push_back(&PixelsFor(file.parts[index], format, specs.back(), converted[index]));
+  }
+
+  PendingFile pending(path);
+  const std::string temporary = pending.TempPath().string();
+  errno = 0;
+  if (std::FILE* probe = std::fopen(temporary.c_str(), "wb")) {
+    std::fclose(probe);
+  } else {
+    throw RendererError("cannot write '" + path + "': " + std::strerror(errno));
+  }
+
+  std::vector<std::string> warnings;
+  const QuietStderr quiet;
+  for (std::size_t index = 0; index < specs.size(); ++index) {
+    const bool opened =
+        index == 0 ? output->open(temporary, static_cast<int>(specs.size()), specs.data())
+                   : output->open(temporary, specs[index], OIIO::ImageOutput::AppendSubimage);
+    if (!opened) {
+      WriteFailed(path, temporary, output->geterror());
+    }
+    if (auto warning = ClipWarning(*pixels[index], output->spec().format, path)) {
+      warnings.push_back(*warning);
+    }
+    if (!pixels[index]->write(output.get())) {
+      WriteFailed(path, temporary, pixels[index]->geterror() + output->geterror());
+    }
+  }
+  if (!output->close()) {
+    WriteFailed(path, temporary, output->geterror());
+  }
+  output.reset();
+  pending.Commit();
+  return warnings;
+}
+
+void WriteImage(const Image& image, const std::string& path) {
+  ImageFile file;
+  file.format_name = "png";
+  ImagePart part;
+  part.spec = image.spec;
+  part.spec.attribute("oiio:UnassociatedAlpha", 1);
+  part.pixels.reset(part.spec);
+  part.pixels.set_pixels(part.pixels.roi(), image.SampleType(), image.pixels.data());
+  file.parts.push_back(std::move(part));
+  WriteImageFile(file, path, OutputRequest{});
+}
+
+}  // namespace tavik::renderer

@@ -1,0 +1,40 @@
+// Writing an image file as its input came: every part, per-channel pixel types, compression,
+// tiles, windows, channel names and metadata, unless the user asks for another type (-d) or
+// compression. Another format converts as OpenImageIO does; what it cannot hold at all (alpha,
+// extra channels, more than one part) is refused rather than dropped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "renderer/files/Image.h"
+#include "renderer/files/ImageFile.h"
+
+namespace tavik::renderer {
+
+struct OutputRequest {
+  std::optional<std::string> type;         // oiiotool's -d: uint8, uint16, half, float
+  std::optional<std::string> compression;  // "zip", "piz", "dwaa:45", ...
+};
+
+// Throws UsageError for a type that is not one of those above.
+void CheckOutputRequest(const OutputRequest& request);
+
+// Refuses (RendererError naming `path` and what would be lost) an output format that cannot hold
+// `file`, before anything is rendered or written.
+void CheckOutputCanHold(const ImageFile& file, const std::string& path);
+
+// Writes `file` to `path` through a temporary file renamed into place when complete. Answers
+// warnings for the user (values clipped by an integer format). Throws RendererError naming
+// `path` and the system's reason; neither the temporary file nor a partial target is left.
+std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string& path,
+                                        const OutputRequest& request);
+
+// A single-part file of the planes, alpha straight: the demo's pictures.
+void WriteImage(const Image& image, const std::string& path);
+
+// True when OpenImageIO has a writer for the extension of `path`.
+bool CanWriteFormatOf(const std::string& path);
+
+}  // namespace tavik::renderer

@@ -1,0 +1,84 @@
+#include "renderer/module/EffectInstance.h"
+
+#include <chrono>
+
+#include "host/EntryPoint.h"
+#include "renderer/RendererError.h"
+#include "renderer/module/ErrorNames.h"
+
+namespace tavik::renderer {
+namespace {
+
+// The ledger's report, on one line.
+std::string Flatten(std::string text) {
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+    text.replace(at, 1, "; ");
+  }
+  return text;
+}
+
+// Runs `setup` on the host and hands back the host once it has answered, so that the members
+// after it can be built from what setup left.
+inprocess::InProcessHost& SetUp(inprocess::InProcessHost& host, PF_OutData& global_out) {
+  const PF_Err global = host.GlobalSetup();
+  if (global != PF_Err_NONE) {
+    throw RendererError("the module's global setup failed with " + DescribeError(global));
+  }
+  global_out = host.LastOutData();
+  const PF_Err params = host.ParamsSetup();
+  if (params != PF_Err_NONE) {
+    throw RendererError("the module's parameter setup failed with " + DescribeError(params));
+  }
+  if (!host.ledger().Clean()) {
+    throw RendererError("the module's setup left host resources held: " +
+                        Flatten(host.ledger().Report()));
+  }
+  return host;
+}
+
+}  // namespace
+
+EffectInstance::EffectInstance()
+    : host_(entryPointFunc), catalog_(SetUp(host_, global_out_).params()) {}
+
+void EffectInstance::Check(PF_Err err, const std::string& what) {
+  if (err != PF_Err_NONE) {
+    throw RendererError("the module's " + what + " failed with " + DescribeError(err));
+  }
+  if (!host_.ledger().Clean()) {
+    throw RendererError("the module's " + what +
+                        " left host resources held: " + Flatten(host_.ledger().Report()));
+  }
+  // Only what is held matters from here on; the call log would grow with every frame.
+  host_.ledger().ClearCalls();
+}
+
+double EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
+                                   const FrameRequest& request) {
+  inprocess::FrameSetup frame;
+  frame.input = &input;
+  frame.output = &output;
+  frame.time = request.time;
+  frame.downsample_x = request.downsample;
+  frame.downsample_y = request.downsample;
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start;
+  PF_Err err = PF_Err_NONE;
+  if (request.classic) {
+    start = Clock::now();
+    err = host_.Render(frame);
+  } else {
+    Check(host_.SmartPreRender(frame), "smart pre-render");
+    start = Clock::now();
+    err = host_.SmartRender(frame);
+  }
+  const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+  Check(err, request.classic ? "render" : "smart render");
+  return elapsed.count();
+}
+
+}  // namespace tavik::renderer

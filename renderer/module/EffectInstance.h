@@ -1,0 +1,47 @@
+// One instance of the effect, driven through the module's entry point by the in-process host as
+// the compositing host would: global setup and parameter setup once, then frames. After every
+// command the host's ledger must be clean; anything the module left held is an error.
+#pragma once
+
+#include <string>
+
+#include "TavikHostApi.h"
+#include "inprocess_host/InProcessHost.h"
+#include "renderer/module/ParamCatalog.h"
+
+namespace tavik::renderer {
+
+struct FrameRequest {
+  bool classic = false;  // the classic render command instead of smart pre-render + smart render
+  PF_RationalScale downsample{1, 1};
+  inprocess::FrameTime time;
+};
+
+class EffectInstance {
+ public:
+  // Global setup and parameter setup; parameters start as in a newly applied effect. Throws
+  // RendererError when the module fails either.
+  EffectInstance();
+
+  const ParamCatalog& Catalog() const { return catalog_; }
+  inprocess::ParamStore& Params() { return host_.params(); }
+  inprocess::InProcessHost& Host() { return host_; }
+  // PF_OutData as global setup left it.
+  const PF_OutData& GlobalSetupOut() const { return global_out_; }
+
+  // Renders `input` into `output` (same size and depth) with the instance's parameter values.
+  // Answers the milliseconds spent in the module's render command alone. Throws RendererError
+  // naming the module's error code, or the host resources it left held.
+  double RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
+                     const FrameRequest& request);
+
+ private:
+  // Throws when `err` is an error or the ledger is not clean after `what`.
+  void Check(PF_Err err, const std::string& what);
+
+  inprocess::InProcessHost host_;
+  PF_OutData global_out_{};
+  ParamCatalog catalog_;
+};
+
+}  // namespace tavik::renderer

@@ -1,0 +1,23 @@
+// Image files to host worlds and back. The frame's depth follows the file's samples: 8-bit files
+// give 8-bit worlds, 16-bit files 16-bit worlds (mapped to the host's 0..32768), half and float
+// files float worlds. An RGB file is fully opaque.
+#pragma once
+
+#include "inprocess_host/HostWorld.h"
+#include "renderer/files/Image.h"
+
+namespace tavik::renderer {
+
+inprocess::PixelDepth FrameDepth(FileSamples samples);
+
+// A world of the image's size and frame depth holding its pixels.
+inprocess::HostWorld MakeInputWorld(const Image& image);
+
+// Writes the rendered `output` world into `image`, which still holds the pixels `input` was made
+// from. A 16-bit value the module left as it found it keeps the file's own value, so alpha and
+// untouched colour come back bit for bit although the host's range has fewer levels; every other
+// value is mapped back from the host's range. An RGB image takes only the colour.
+void StoreOutputWorld(const inprocess::HostWorld& input, const inprocess::HostWorld& output,
+                      Image& image);
+
+}  // namespace tavik::renderer
