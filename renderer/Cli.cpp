@@ -120,6 +120,13 @@ int RunCommandLine(int argc, char** argv) {
   frames->type_name("FIRST-LAST");
   std::string frame_range;
   frames->each([&](const std::string& value) { frame_range = value; });
+  CLI::Option* chunk = render_command->add_option(
+      "--chunk",
+      "Render only the K-th of N contiguous chunks of --frames (the first chunks take "
+      "one frame more when N does not divide them); slurm: the chunk of this Slurm "
+      "array task");
+  chunk->type_name("K/N|slurm");
+  chunk->each([&](const std::string& value) { render.chunk = value; });
   render_command->add_flag("--stats", render.stats,
                            "Print render_ms=<milliseconds spent in the module's render command> "
                            "and the instruction set in use");

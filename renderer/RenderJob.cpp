@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "blur/PassSet.h"
 #include "renderer/DownsampleFactor.h"
+#include "renderer/FrameChunk.h"
 #include "renderer/FramePlan.h"
 #include "renderer/FrameTransfer.h"
 #include "renderer/ImageIo.h"
@@ -50,7 +52,12 @@ void RunRender(const RenderOptions& options) {
   FrameRequest request;
   request.classic = options.classic;
   request.downsample = ParseDownsample(options.downsample);
-  const std::vector<FrameFiles> plan = PlanFrames(options.input, options.output, options.frames);
+  std::vector<FrameFiles> plan = PlanFrames(options.input, options.output, options.frames);
+  // Frame times count from the sequence's first frame, also in a chunk that starts later.
+  const int first_frame = plan.front().frame.value_or(0);
+  if (options.chunk) {
+    plan = SelectChunk(plan, *options.chunk, [](const char* name) { return std::getenv(name); });
+  }
 
   EffectInstance instance;
   ApplyParamRequest(options.params, instance.Catalog(), instance.Params());
@@ -67,7 +74,7 @@ void RunRender(const RenderOptions& options) {
     const FrameFiles& files = plan[i];
     try {
       Image image = ReadImage(files.input);
-      request.time.current_time = files.frame ? *files.frame - *plan.front().frame : 0;
+      request.time.current_time = files.frame ? *files.frame - first_frame : 0;
       render_ms += RenderImage(instance, image, request, files.input);
       WriteImage(image, files.output);
       if (sequence) {

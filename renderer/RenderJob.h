@@ -14,6 +14,7 @@ struct RenderOptions {
   std::string input;
   std::string output;
   std::optional<std::string> frames;
+  std::optional<std::string> chunk;  // K/N or slurm: this task's share of the frames
   ParamRequest params;
   std::string downsample = "1/1";
   bool classic = false;
