@@ -21,7 +21,7 @@
 set -euo pipefail
 
 die() {
-  echo "slurm-render.sh: $*" >&2
+  echo "${0##*/}: $*" >&2
   exit 2
 }
 
@@ -136,24 +136,23 @@ command -v sbatch >/dev/null || die "sbatch not found: this machine is not a Slu
 [[ -n $logs ]] || logs="tavikblur-logs/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$logs"
 logs=$(readlink -f "$logs")
+# A log left by an earlier run in the same folder would speak for a task that never started.
+rm -f "$logs"/task-*.log "$logs/check.log"
 
 # The jobs run copies kept with their logs, so that a later edit cannot change a running job.
 cp "$(readlink -f "$0")" "$logs/slurm-render.sh"
-{
-  echo '#!/usr/bin/env bash'
-  echo '# One task of the array: its chunk of the frames, then its exit status for the final job.'
-  printf '%q render' "$tavikblur"
-  printf ' %q' "${render_args[@]}"
-  echo ' --chunk slurm'
-  echo 'status=$?'
-  echo 'echo "tavikblur-task: exit status $status"'
-  echo 'exit $status'
-} >"$logs/task.sh"
-{
-  echo '#!/usr/bin/env bash'
-  printf 'exec bash %q --check-frames %q %q %q %q\n' "$logs/slurm-render.sh" "$output" "$frames" \
-    "$logs" "$tasks"
-} >"$logs/check.sh"
+cat >"$logs/task.sh" <<EOF
+#!/usr/bin/env bash
+# One task of the array: its chunk of the frames, then its exit status for the final job.
+$(printf '%q ' "$tavikblur" render "${render_args[@]}")--chunk slurm
+status=\$?
+echo "tavikblur-task: exit status \$status"
+exit \$status
+EOF
+cat >"$logs/check.sh" <<EOF
+#!/usr/bin/env bash
+exec bash $(printf '%q ' "$logs/slurm-render.sh" --check-frames "$output" "$frames" "$logs" "$tasks")
+EOF
 
 array_job=$(sbatch --parsable --job-name=tavikblur --array="1-$tasks" \
   --output="$logs/task-%a.log" "${sbatch_options[@]}" "$logs/task.sh")
