@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds the release and the sanitizer
-# configurations and runs every test in both, the Windows cross build and its tests under wine,
-# then the ThreadSanitizer stage.
+# configurations and runs every test in both (the release tests include a real single-node Slurm
+# cluster), the Windows cross build and its tests under wine, the release files, then the
+# ThreadSanitizer stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,6 +18,10 @@ done
 build_preset windows
 echo "== windows: test"
 ctest --preset windows -j "$(nproc)"
+
+# The release files from the builds above: the same bytes twice, and the .deb installs and runs.
+echo "== release files: check"
+bash scripts/check-release.sh
 
 # ThreadSanitizer over the band runs and whole frames (clang, LLVM OpenMP and its Archer tool,
 # which tells the sanitizer about OpenMP's barriers); only the targets of the tsan build preset.

@@ -144,6 +144,14 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
                        "the name, else every frame on disk)")
           ->type_name("LIST")
           ->group("Sequences");
+  line.chunk_option =
+      command
+          ->add_option("--chunk", line.chunk,
+                       "Render only the K-th of N contiguous chunks of the frames (the first "
+                       "chunks take one frame more when N does not divide them); slurm: the "
+                       "chunk of this Slurm array task")
+          ->type_name("K/N|slurm")
+          ->group("Sequences");
   command
       ->add_flag("--skip-bad-frames", render.skip_bad_frames,
                  "Go on past a frame that cannot be read or written; list it at the end")
@@ -180,6 +188,7 @@ void CommandLine::Collect() {
   if (render_command->parsed()) {
     render.params = render_params->Request();
     render.frames = IfGiven(frames_option, frames);
+    render.chunk = IfGiven(chunk_option, chunk);
     render.subimage = IfGiven(subimage_option, subimage);
     render.output_request.type = IfGiven(type_option, type);
     render.output_request.compression = IfGiven(compression_option, compression);

@@ -40,6 +40,7 @@ struct CommandLine {
   std::vector<std::string> render_files;
   CLI::Option* output_option = nullptr;
   CLI::Option* frames_option = nullptr;
+  CLI::Option* chunk_option = nullptr;
   CLI::Option* subimage_option = nullptr;
   CLI::Option* type_option = nullptr;
   CLI::Option* compression_option = nullptr;
@@ -47,6 +48,7 @@ struct CommandLine {
   CLI::Option* alpha_option = nullptr;
   int subimage = 0;
   std::string frames;
+  std::string chunk;
   std::string type;
   std::string compression;
   std::string ch;

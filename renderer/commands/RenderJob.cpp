@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -16,6 +17,7 @@
 #include "renderer/files/ImageFile.h"
 #include "renderer/files/PendingFile.h"
 #include "renderer/module/FrameTransfer.h"
+#include "renderer/sequences/FrameChunk.h"
 #include "renderer/sequences/FramePlan.h"
 #include "renderer/sequences/Heartbeat.h"
 #include "renderer/sequences/Progress.h"
@@ -124,8 +126,13 @@ void RunRender(const RenderOptions& options) {
   request.downsample = ParseDownsample(options.downsample);
   ParseAlphaMode(options.alpha_mode);
   CheckOutputRequest(options.output_request);
-  const std::vector<FrameFiles> plan =
+  std::vector<FrameFiles> plan =
       PlanFrames(PlanRequest{options.inputs, options.output, options.frames, options.wildcard_off});
+  // Frame times count from the sequence's first frame, also in a chunk that starts later.
+  const int first_frame = plan.front().frame.value_or(0);
+  if (options.chunk) {
+    plan = SelectChunk(plan, *options.chunk, [](const char* name) { return std::getenv(name); });
+  }
 
   EffectInstance instance;
   ApplyParamRequest(options.params, instance.Catalog(), instance.Params());
@@ -168,7 +175,7 @@ void RunRender(const RenderOptions& options) {
                      " (Ctrl-C); no partial file was left\n");
     try {
       const Heartbeat heartbeat(quiet ? nullptr : &std::cerr, files.input);
-      request.time.current_time = files.frame ? *files.frame - plan.front().frame.value_or(0) : 0;
+      request.time.current_time = files.frame ? *files.frame - first_frame : 0;
       const RenderedFrame frame = RenderFile(instance, files, request, options, timings);
       ++rendered;
       for (const std::string& warning : frame.warnings) {

@@ -19,6 +19,7 @@ struct RenderOptions {
   std::vector<std::string> inputs;
   std::string output;
   std::optional<std::string> frames;
+  std::optional<std::string> chunk;  // K/N or slurm: this task's share of the frames
   ParamRequest params;
   std::string downsample = "1/1";
   bool classic = false;

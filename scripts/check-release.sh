@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The release files as the test command checks them, made from its own builds (build/release and
+# build/windows): scripts/release.sh twice gives the same bytes, every member of the .deb's data
+# and of the zip carries the commit's time, the zip's sums hold, and the .deb installs with apt,
+# runs `tavikblur demo` from the installed copy and is removed again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+dpkg-query -W -f='${Status}' tavikblur 2>/dev/null | grep -q "install ok installed" &&
+  fail "a tavikblur package is installed already; this check installs and removes its own" \
+    "(apt-get remove tavikblur first)"
+
+tmp=$(mktemp -d)
+installed=false
+cleanup() {
+  if $installed; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge tavikblur >/dev/null
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+epoch=$(git log -1 --format=%ct)
+bash scripts/release.sh --reuse-builds --out "$tmp/first" >/dev/null
+sleep 1  # a clock read anywhere would show in the second run's bytes
+bash scripts/release.sh --reuse-builds --out "$tmp/second" >/dev/null
+
+cd "$tmp"
+deb=$(cd first && ls tavikblur_*_amd64.deb)
+zip=$(cd first && ls TavikBlur-*-win64.zip)
+version=${deb#tavikblur_}
+version=${version%_amd64.deb}
+[[ $zip == "TavikBlur-$version-win64.zip" ]] || fail "the zip '$zip' does not carry version $version"
+
+for file in "$deb" "$zip" SHA256SUMS; do
+  if ! cmp -s "first/$file" "second/$file"; then
+    case $file in
+      *.deb) diff <(dpkg-deb -c "first/$file") <(dpkg-deb -c "second/$file") || true ;;
+      *.zip) diff <(zipinfo -T "first/$file") <(zipinfo -T "second/$file") || true ;;
+    esac
+    fail "$file differs between two runs of scripts/release.sh"
+  fi
+done
+
+# Every time in the package's data is the commit's, to the second.
+commit_time=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+other_times=$(dpkg-deb --fsys-tarfile "first/$deb" | TZ=UTC tar -tv --full-time |
+  awk -v t="$commit_time" '$4 " " $5 != t')
+[[ -z $other_times ]] || fail "members of $deb not at the commit's time $commit_time: $other_times"
+# Zip times have two-second steps; zip rounds an odd second up.
+zip_time=$(date -u -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')
+other_times=$(zipinfo -T "first/$zip" | awk -v t="$zip_time" '$1 ~ /^-/ && $7 != t')
+[[ -z $other_times ]] || fail "members of $zip not at the commit's time $zip_time: $other_times"
+[[ $(zipinfo -1 "first/$zip") == "$(zipinfo -1 "first/$zip" | LC_ALL=C sort)" ]] ||
+  fail "the members of $zip are not sorted"
+
+mkdir unpacked
+(cd unpacked && unzip -q "../first/$zip" && cd "${zip%.zip}" && sha256sum --quiet -c SHA256SUMS.txt) ||
+  fail "the sums in $zip do not hold"
+(cd first && sha256sum --quiet -c SHA256SUMS) || fail "dist SHA256SUMS does not hold"
+
+echo "== release: installing $deb with apt"
+installed=true
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$tmp/first/$deb" >apt.log 2>&1 ||
+  { cat apt.log; fail "apt-get install ./$deb failed"; }
+[[ $(command -v tavikblur) == /usr/bin/tavikblur ]] || fail "tavikblur is not /usr/bin/tavikblur"
+[[ $(env -i PATH=/usr/bin:/bin tavikblur --version) == "tavikblur $version" ]] ||
+  fail "the installed tavikblur --version is not 'tavikblur $version'"
+mkdir home
+(cd home && env -i PATH=/usr/bin:/bin HOME="$tmp/home" tavikblur demo demo >demo.log 2>&1) ||
+  { cat home/demo.log; fail "tavikblur demo failed from the installed copy"; }
+[[ $(find home/demo -type f | wc -l) -ge 2 ]] || fail "tavikblur demo wrote no files: $(cat home/demo.log)"
+[[ -x /usr/bin/tavikblur-slurm-render ]] || fail "tavikblur-slurm-render is not installed"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge tavikblur >/dev/null
+installed=false
+[[ ! -e /usr/bin/tavikblur ]] || fail "/usr/bin/tavikblur is still there after apt-get remove"
+echo "== release: $deb and $zip reproducible; the package installs, renders the demo, and goes"

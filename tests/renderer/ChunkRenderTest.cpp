@@ -1,0 +1,71 @@
+// A chunk of a sequence through the built executable: exactly its frames, each the same bytes as
+// in a render of the whole sequence, and refusals that render nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "renderer/RendererFixture.h"
+
+namespace tavik::renderer::test {
+namespace {
+
+class Chunks : public RendererTest {
+ protected:
+  void SetUp() override {
+    for (int frame = 1; frame <= 10; ++frame) {
+      Write(Name("in", frame), PatternImage(9, 6, 4, OIIO::TypeDesc::UINT8, frame));
+    }
+  }
+  static std::string Name(const std::string& stem, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s.%04d.png", stem.c_str(), frame);
+    return name;
+  }
+};
+
+TEST_F(Chunks, SecondOfFourRendersFramesFourToSixAsTheWholeSequenceDoes) {
+  // 10 frames in 4 chunks: 3, 3, 2 and 2 frames; the second is frames 4 to 6.
+  ASSERT_TRUE(Succeeded(Run({"render", "in.#.png", "whole.#.png", "--frames", "1-10"})));
+  const std::vector<std::string> before = folder_.Files();
+  const RunResult result =
+      Run({"render", "in.#.png", "part.#.png", "--frames", "1-10", "--chunk", "2/4"});
+  ASSERT_TRUE(Succeeded(result));
+
+  std::vector<std::string> expected = before;
+  for (int frame = 4; frame <= 6; ++frame) {
+    expected.push_back(Name("part", frame));
+    EXPECT_EQ(Bytes(Name("part", frame)), Bytes(Name("whole", frame))) << frame;
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_.Files(), expected);
+  EXPECT_NE(result.out.find("[1/3] frame 4: part.0004.png\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("[3/3] frame 6: part.0006.png\n"), std::string::npos) << result.out;
+}
+
+TEST_F(Chunks, RefusalsRenderNothing) {
+  struct Case {
+    std::vector<std::string> chunk;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--frames", "1-10", "--chunk", "5/4"}, "--chunk 5/4: chunk 5 is outside 1..4"},
+      {{"--frames", "1-10", "--chunk", "1/11"},
+       "--chunk 1/11: 10 frames cannot fill 11 chunks; use at most 10 chunks"},
+      {{"--frames", "1-10", "--chunk", "one/4"}, "--chunk: 'one/4' is not a chunk"},
+      // The test runs outside any Slurm job.
+      {{"--frames", "1-10", "--chunk", "slurm"}, "--chunk slurm: SLURM_ARRAY_TASK_ID is not set"},
+  };
+  const std::vector<std::string> files = folder_.Files();
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"render", "in.#.png", "out.#.png"};
+    args.insert(args.end(), c.chunk.begin(), c.chunk.end());
+    EXPECT_TRUE(FailedWith(Run(args), 2, c.message)) << c.message;
+    EXPECT_EQ(folder_.Files(), files) << c.message;
+  }
+  EXPECT_TRUE(FailedWith(Run({"render", "in.0001.png", "out.png", "--chunk", "1/1"}), 2,
+                         "--chunk shares the frames of a sequence"));
+  EXPECT_EQ(folder_.Files(), files);
+}
+
+}  // namespace
+}  // namespace tavik::renderer::test
