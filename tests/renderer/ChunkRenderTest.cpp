@@ -25,11 +25,11 @@ class Chunks : public RendererTest {
 
 TEST_F(Chunks, SecondOfFourRendersFramesFourToSixAsTheWholeSequenceDoes) {
   // 10 frames in 4 chunks: 3, 3, 2 and 2 frames; the second is frames 4 to 6.
-  ASSERT_TRUE(Succeeded(Run({"render", "in.#.png", "whole.#.png", "--frames", "1-10"})));
+  ASSERT_TRUE(Succeeded(Run({"render", "in.#.png", "whole.#.png", "--frames", "1-10", "-q"})));
   const std::vector<std::string> before = folder_.Files();
   const RunResult result =
       Run({"render", "in.#.png", "part.#.png", "--frames", "1-10", "--chunk", "2/4"});
-  ASSERT_TRUE(Succeeded(result));
+  ASSERT_EQ(result.status, 0) << result.err;
 
   std::vector<std::string> expected = before;
   for (int frame = 4; frame <= 6; ++frame) {
@@ -38,8 +38,9 @@ TEST_F(Chunks, SecondOfFourRendersFramesFourToSixAsTheWholeSequenceDoes) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder_.Files(), expected);
-  EXPECT_NE(result.out.find("[1/3] frame 4: part.0004.png\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("[3/3] frame 6: part.0006.png\n"), std::string::npos) << result.out;
+  // Progress counts the chunk's own frames.
+  EXPECT_NE(result.err.find("[1/3] frame 4: part.0004.png"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("[3/3] frame 6: part.0006.png"), std::string::npos) << result.err;
 }
 
 TEST_F(Chunks, RefusalsRenderNothing) {
