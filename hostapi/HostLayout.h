@@ -11,7 +11,7 @@
 
 static_assert(sizeof(void*) == 8, "the host's layout is that of a 64-bit process");
 
-// Records the sheet gives by size only.
+// Records published by their size only.
 static_assert(sizeof(PF_OutFlags) == 4 && sizeof(PF_OutFlags2) == 4 && sizeof(PF_ChangeFlags) == 4);
 static_assert(sizeof(PF_Point) == 8 && alignof(PF_Point) == 4);
 static_assert(sizeof(PF_ColorCallbacks) == 64 && alignof(PF_ColorCallbacks) == 8);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "rawhost/SheetOffsets.h"
+#include "rawhost/PublishedOffsets.h"
 
 namespace tavik::rawhost {
 
@@ -92,7 +92,7 @@ RawHost* Enter(const char* slot) {
 
 // ---- PF_InteractCallbacks ----
 std::int32_t OnCheckoutParam(void* effect_ref, std::int32_t index, std::int32_t time,
-                           std::int32_t step, std::uint32_t scale, void* param) {
+                             std::int32_t step, std::uint32_t scale, void* param) {
   RawHost* host = Enter("PF_InteractCallbacks+0");
   if (host == nullptr || effect_ref != host->EffectRef() || param == nullptr) {
     return kErrBadCallbackParam;
@@ -121,8 +121,8 @@ std::int32_t WorldCopy(void* effect_ref, void* src, void* dst, void* src_r, void
     return kErrBadCallbackParam;
   }
   const auto rect = [](const void* record, const void* r) {
-    std::array<std::int32_t, 4> box{0, 0, Get<std::int32_t>(record, sheet::kWorldWidth),
-                                    Get<std::int32_t>(record, sheet::kWorldHeight)};
+    std::array<std::int32_t, 4> box{0, 0, Get<std::int32_t>(record, published::kWorldWidth),
+                                    Get<std::int32_t>(record, published::kWorldHeight)};
     if (r != nullptr) {
       for (std::size_t i = 0; i < 4; ++i) box[i] = Get<std::int32_t>(r, 4 * i);
     }
@@ -131,10 +131,10 @@ std::int32_t WorldCopy(void* effect_ref, void* src, void* dst, void* src_r, void
   const std::array<std::int32_t, 4> from = rect(src, src_r), to = rect(dst, dst_r);
   const std::int32_t width = std::min(from[2] - from[0], to[2] - to[0]);
   const std::int32_t height = std::min(from[3] - from[1], to[3] - to[1]);
-  auto* src_data = Get<unsigned char*>(src, sheet::kWorldData);
-  auto* dst_data = Get<unsigned char*>(dst, sheet::kWorldData);
-  const auto src_rowbytes = std::ptrdiff_t{Get<std::int32_t>(src, sheet::kWorldRowbytes)};
-  const auto dst_rowbytes = std::ptrdiff_t{Get<std::int32_t>(dst, sheet::kWorldRowbytes)};
+  auto* src_data = Get<unsigned char*>(src, published::kWorldData);
+  auto* dst_data = Get<unsigned char*>(dst, published::kWorldData);
+  const auto src_rowbytes = std::ptrdiff_t{Get<std::int32_t>(src, published::kWorldRowbytes)};
+  const auto dst_rowbytes = std::ptrdiff_t{Get<std::int32_t>(dst, published::kWorldRowbytes)};
   const auto pixel = static_cast<std::ptrdiff_t>(host->PixelSize());
   for (std::int32_t y = 0; y < height; ++y) {
     std::memmove(dst_data + dst_rowbytes * (to[1] + y) + pixel * to[0],
@@ -157,9 +157,9 @@ int AnsiSprintf(char* buffer, const char* format, ...) {
   RawHost* host = Enter("PF_ANSICallbacksSuite1+120");
   std::va_list args;
   va_start(args, format);
-  const int written = std::vsnprintf(buffer, sheet::kOutReturnMsgSize, format, args);
+  const int written = std::vsnprintf(buffer, published::kOutReturnMsgSize, format, args);
   va_end(args);
-  if (host != nullptr && written >= static_cast<int>(sheet::kOutReturnMsgSize)) {
+  if (host != nullptr && written >= static_cast<int>(published::kOutReturnMsgSize)) {
     host->Problem("sprintf: " + std::to_string(written) + " characters do not fit return_msg");
   }
   return written;
@@ -245,22 +245,22 @@ std::int32_t CheckoutLayer(void* effect_ref, std::int32_t index, std::int32_t ch
       result == nullptr) {
     return kErrBadCallbackParam;
   }
-  const std::int32_t width = Get<std::int32_t>(host->InData().data(), sheet::kInWidth);
-  const std::int32_t height = Get<std::int32_t>(host->InData().data(), sheet::kInHeight);
+  const std::int32_t width = Get<std::int32_t>(host->InData().data(), published::kInWidth);
+  const std::int32_t height = Get<std::int32_t>(host->InData().data(), published::kInHeight);
   std::array<std::int32_t, 4> rect{};
   for (std::size_t i = 0; i < 4; ++i) rect[i] = Get<std::int32_t>(request, 4 * i);
   rect = {std::max(rect[0], 0), std::max(rect[1], 0), std::min(rect[2], width),
           std::min(rect[3], height)};
   // The whole published record is the host's to write.
-  std::memset(result, 0, sheet::kCheckoutResultSize);
+  std::memset(result, 0, published::kCheckoutResultSize);
   for (std::size_t i = 0; i < 4; ++i) {
-    Put(result, sheet::kCheckoutResultRect + 4 * i, rect[i]);
-    Put(result, sheet::kCheckoutMaxResultRect + 4 * i, rect[i]);
+    Put(result, published::kCheckoutResultRect + 4 * i, rect[i]);
+    Put(result, published::kCheckoutMaxResultRect + 4 * i, rect[i]);
   }
-  Put<std::int32_t>(result, sheet::kCheckoutPar, 1);
-  Put<std::uint32_t>(result, sheet::kCheckoutPar + 4, 1);
-  Put(result, sheet::kCheckoutRefWidth, width);
-  Put(result, sheet::kCheckoutRefHeight, height);
+  Put<std::int32_t>(result, published::kCheckoutPar, 1);
+  Put<std::uint32_t>(result, published::kCheckoutPar + 4, 1);
+  Put(result, published::kCheckoutRefWidth, width);
+  Put(result, published::kCheckoutRefHeight, height);
   host->LayerCheckouts().push_back(checkout_id);
   return kErrNone;
 }
@@ -311,27 +311,27 @@ RawWorld MakeWorld(const RawFrame& frame, std::size_t pixel_size, std::int32_t p
   const bool flip = bottom_up && frame.height > 0;
   unsigned char* first =
       world.block.data() + (flip ? world.stride * static_cast<std::size_t>(frame.height - 1) : 0);
-  world.record.assign(sheet::kWorldSize, 0);
-  Put<std::int32_t>(world.record.data(), sheet::kWorldFlags, frame.bits == 16 ? 1 : 0);
-  Put(world.record.data(), sheet::kWorldData, first);
-  Put(world.record.data(), sheet::kWorldRowbytes,
+  world.record.assign(published::kWorldSize, 0);
+  Put<std::int32_t>(world.record.data(), published::kWorldFlags, frame.bits == 16 ? 1 : 0);
+  Put(world.record.data(), published::kWorldData, first);
+  Put(world.record.data(), published::kWorldRowbytes,
       static_cast<std::int32_t>(world.stride) * (flip ? -1 : 1));
-  Put(world.record.data(), sheet::kWorldWidth, frame.width);
-  Put(world.record.data(), sheet::kWorldHeight, frame.height);
-  Put(world.record.data(), sheet::kWorldExtentHint + 8, frame.width);
-  Put(world.record.data(), sheet::kWorldExtentHint + 12, frame.height);
-  Put<std::int32_t>(world.record.data(), sheet::kWorldPixAspectRatio, 1);
-  Put<std::uint32_t>(world.record.data(), sheet::kWorldPixAspectRatio + 4, 1);
+  Put(world.record.data(), published::kWorldWidth, frame.width);
+  Put(world.record.data(), published::kWorldHeight, frame.height);
+  Put(world.record.data(), published::kWorldExtentHint + 8, frame.width);
+  Put(world.record.data(), published::kWorldExtentHint + 12, frame.height);
+  Put<std::int32_t>(world.record.data(), published::kWorldPixAspectRatio, 1);
+  Put<std::uint32_t>(world.record.data(), published::kWorldPixAspectRatio + 4, 1);
   for (std::int32_t y = 0; y < frame.height; ++y) {
-    std::memset(first + Get<std::int32_t>(world.record.data(), sheet::kWorldRowbytes) * y, 0,
+    std::memset(first + Get<std::int32_t>(world.record.data(), published::kWorldRowbytes) * y, 0,
                 world.row_bytes);
   }
   return world;
 }
 
 unsigned char* RowOf(const RawWorld& world, std::int32_t y) {
-  return Get<unsigned char*>(world.record.data(), sheet::kWorldData) +
-         std::ptrdiff_t{Get<std::int32_t>(world.record.data(), sheet::kWorldRowbytes)} * y;
+  return Get<unsigned char*>(world.record.data(), published::kWorldData) +
+         std::ptrdiff_t{Get<std::int32_t>(world.record.data(), published::kWorldRowbytes)} * y;
 }
 
 }  // namespace
@@ -346,47 +346,49 @@ std::vector<unsigned char> WorldPixels(const RawWorld& world, std::int32_t heigh
 }
 
 RawHost::RawHost(RawEntry entry) : entry_(entry) {
-  utils_ = TrappedTable("PF_UtilCallbacks", sheet::kUtilSize, sheet::kUtilFunctionsEnd,
-                        {sheet::kUtilBatchFuncData, sheet::kUtilAnsiUnusedData});
-  PutFunction(utils_, sheet::kUtilCopy, &WorldCopy);
-  PutFunction(utils_, sheet::kUtilAnsiStrcpy, &AnsiStrcpy);
+  utils_ = TrappedTable("PF_UtilCallbacks", published::kUtilSize, published::kUtilFunctionsEnd,
+                        {published::kUtilBatchFuncData, published::kUtilAnsiUnusedData});
+  PutFunction(utils_, published::kUtilCopy, &WorldCopy);
+  PutFunction(utils_, published::kUtilAnsiStrcpy, &AnsiStrcpy);
 
-  basic_ = TrappedTable("SPBasicSuite", sheet::kBasicSize, sheet::kBasicSize);
-  PutFunction(basic_, sheet::kBasicAcquire, &OnAcquireSuite);
-  PutFunction(basic_, sheet::kBasicRelease, &OnReleaseSuite);
+  basic_ = TrappedTable("SPBasicSuite", published::kBasicSize, published::kBasicSize);
+  PutFunction(basic_, published::kBasicAcquire, &OnAcquireSuite);
+  PutFunction(basic_, published::kBasicRelease, &OnReleaseSuite);
 
   // The suites by the names and version numbers the host publishes.
-  Bytes ansi = TrappedTable("PF_ANSICallbacksSuite1", sheet::kAnsiSuiteSize, sheet::kAnsiSuiteSize);
-  PutFunction(ansi, sheet::kAnsiSuiteSprintf, &AnsiSprintf);
+  Bytes ansi =
+      TrappedTable("PF_ANSICallbacksSuite1", published::kAnsiSuiteSize, published::kAnsiSuiteSize);
+  PutFunction(ansi, published::kAnsiSuiteSprintf, &AnsiSprintf);
   suites_[SuiteKey("PF ANSI Suite", 1)] = ansi;
-  Bytes handles = TrappedTable("PF_HandleSuite1", sheet::kHandleSuiteSize, sheet::kHandleSuiteSize);
-  PutFunction(handles, sheet::kHandleNew, &HostNewHandle);
-  PutFunction(handles, sheet::kHandleLock, &HostLockHandle);
-  PutFunction(handles, sheet::kHandleUnlock, &HostUnlockHandle);
-  PutFunction(handles, sheet::kHandleDispose, &HostDisposeHandle);
+  Bytes handles =
+      TrappedTable("PF_HandleSuite1", published::kHandleSuiteSize, published::kHandleSuiteSize);
+  PutFunction(handles, published::kHandleNew, &HostNewHandle);
+  PutFunction(handles, published::kHandleLock, &HostLockHandle);
+  PutFunction(handles, published::kHandleUnlock, &HostUnlockHandle);
+  PutFunction(handles, published::kHandleDispose, &HostDisposeHandle);
   suites_[SuiteKey("PF Handle Suite", 2)] = handles;
-  Bytes pf_interface =
-      TrappedTable("AEGP_PFInterfaceSuite1", sheet::kPFInterfaceSize, sheet::kPFInterfaceSize);
-  PutFunction(pf_interface, sheet::kGetNewEffectForEffect, &GetNewEffectForEffect);
+  Bytes pf_interface = TrappedTable("AEGP_PFInterfaceSuite1", published::kPFInterfaceSize,
+                                    published::kPFInterfaceSize);
+  PutFunction(pf_interface, published::kGetNewEffectForEffect, &GetNewEffectForEffect);
   suites_[SuiteKey("AEGP PF Interface Suite", 1)] = pf_interface;
   Bytes effects =
-      TrappedTable("AEGP_EffectSuite3", sheet::kEffectSuiteSize, sheet::kEffectSuiteSize);
-  PutFunction(effects, sheet::kDisposeEffect, &OnDisposeEffect);
+      TrappedTable("AEGP_EffectSuite3", published::kEffectSuiteSize, published::kEffectSuiteSize);
+  PutFunction(effects, published::kDisposeEffect, &OnDisposeEffect);
   suites_[SuiteKey("AEGP Effect Suite", 3)] = effects;
   Bytes streams =
-      TrappedTable("AEGP_StreamSuite2", sheet::kStreamSuiteSize, sheet::kStreamSuiteSize);
-  PutFunction(streams, sheet::kGetNewEffectStreamByIndex, &GetNewEffectStreamByIndex);
-  PutFunction(streams, sheet::kDisposeStream, &OnDisposeStream);
+      TrappedTable("AEGP_StreamSuite2", published::kStreamSuiteSize, published::kStreamSuiteSize);
+  PutFunction(streams, published::kGetNewEffectStreamByIndex, &GetNewEffectStreamByIndex);
+  PutFunction(streams, published::kDisposeStream, &OnDisposeStream);
   suites_[SuiteKey("AEGP Stream Suite", 7)] = streams;
-  Bytes dynamic = TrappedTable("AEGP_DynamicStreamSuite3", sheet::kDynamicStreamSuiteSize,
-                               sheet::kDynamicStreamSuiteSize);
-  PutFunction(dynamic, sheet::kGetDynamicStreamFlags, &GetDynamicStreamFlags);
-  PutFunction(dynamic, sheet::kSetDynamicStreamFlag, &SetDynamicStreamFlag);
+  Bytes dynamic = TrappedTable("AEGP_DynamicStreamSuite3", published::kDynamicStreamSuiteSize,
+                               published::kDynamicStreamSuiteSize);
+  PutFunction(dynamic, published::kGetDynamicStreamFlags, &GetDynamicStreamFlags);
+  PutFunction(dynamic, published::kSetDynamicStreamFlag, &SetDynamicStreamFlag);
   suites_[SuiteKey("AEGP Dynamic Stream Suite", 3)] = dynamic;
 
   // Parameter 0 is the input layer.
-  params_.emplace_back(sheet::kParamSize, 0);
-  out_data_.assign(sheet::kOutDataSize, 0);
+  params_.emplace_back(published::kParamSize, 0);
+  out_data_.assign(published::kOutDataSize, 0);
 }
 
 RawHost::~RawHost() = default;
@@ -394,36 +396,37 @@ RawHost::~RawHost() = default;
 RawHost* RawHost::Current() { return g_current; }
 
 void RawHost::PrepareInData(const RawFrame* frame) {
-  in_data_ = TrappedTable("PF_InteractCallbacks", sheet::kInDataSize, sheet::kInInterFunctionsEnd);
-  PutFunction(in_data_, sheet::kInCheckoutParam, &OnCheckoutParam);
-  PutFunction(in_data_, sheet::kInCheckinParam, &OnCheckinParam);
-  PutFunction(in_data_, sheet::kInAddParam, &OnAddParam);
+  in_data_ =
+      TrappedTable("PF_InteractCallbacks", published::kInDataSize, published::kInInterFunctionsEnd);
+  PutFunction(in_data_, published::kInCheckoutParam, &OnCheckoutParam);
+  PutFunction(in_data_, published::kInCheckinParam, &OnCheckinParam);
+  PutFunction(in_data_, published::kInAddParam, &OnAddParam);
   unsigned char* in = in_data_.data();
-  Put(in, sheet::kInUtils, utils_.data());
-  Put(in, sheet::kInEffectRef, EffectRef());
-  Put<std::int32_t>(in, sheet::kInQuality, 1);
-  Put<std::int16_t>(in, sheet::kInVersion, 13);
-  Put<std::int16_t>(in, sheet::kInVersion + 2, 2);
-  Put(in, sheet::kInNumParams, static_cast<std::int32_t>(params_.size()));
-  Put<std::int32_t>(in, sheet::kInCurrentTime, 0);
-  Put<std::int32_t>(in, sheet::kInTimeStep, 1);
-  Put<std::int32_t>(in, sheet::kInTotalTime, 1);
-  Put<std::int32_t>(in, sheet::kInLocalTimeStep, 1);
-  Put<std::uint32_t>(in, sheet::kInTimeScale, 24);
-  Put<std::int32_t>(in, sheet::kInShutterAngle, 180 << 16);
+  Put(in, published::kInUtils, utils_.data());
+  Put(in, published::kInEffectRef, EffectRef());
+  Put<std::int32_t>(in, published::kInQuality, 1);
+  Put<std::int16_t>(in, published::kInVersion, 13);
+  Put<std::int16_t>(in, published::kInVersion + 2, 2);
+  Put(in, published::kInNumParams, static_cast<std::int32_t>(params_.size()));
+  Put<std::int32_t>(in, published::kInCurrentTime, 0);
+  Put<std::int32_t>(in, published::kInTimeStep, 1);
+  Put<std::int32_t>(in, published::kInTotalTime, 1);
+  Put<std::int32_t>(in, published::kInLocalTimeStep, 1);
+  Put<std::uint32_t>(in, published::kInTimeScale, 24);
+  Put<std::int32_t>(in, published::kInShutterAngle, 180 << 16);
   const std::int32_t width = frame == nullptr ? 0 : frame->width;
   const std::int32_t height = frame == nullptr ? 0 : frame->height;
-  Put(in, sheet::kInWidth, width);
-  Put(in, sheet::kInHeight, height);
-  Put(in, sheet::kInExtentHint + 8, width);
-  Put(in, sheet::kInExtentHint + 12, height);
-  for (std::size_t scale : {sheet::kInDownsampleX, sheet::kInDownsampleY}) {
+  Put(in, published::kInWidth, width);
+  Put(in, published::kInHeight, height);
+  Put(in, published::kInExtentHint + 8, width);
+  Put(in, published::kInExtentHint + 12, height);
+  for (std::size_t scale : {published::kInDownsampleX, published::kInDownsampleY}) {
     Put(in, scale, frame == nullptr ? 1 : frame->downsample_num);
     Put(in, scale + 4, frame == nullptr ? 1u : frame->downsample_den);
   }
-  Put<std::int32_t>(in, sheet::kInPixelAspectRatio, 1);
-  Put<std::uint32_t>(in, sheet::kInPixelAspectRatio + 4, 1);
-  Put(in, sheet::kInPicaBasic, basic_.data());
+  Put<std::int32_t>(in, published::kInPixelAspectRatio, 1);
+  Put<std::uint32_t>(in, published::kInPixelAspectRatio + 4, 1);
+  Put(in, published::kInPicaBasic, basic_.data());
 }
 
 std::int32_t RawHost::Send(std::int32_t cmd, void** params, void* output, void* extra) {
@@ -448,8 +451,8 @@ std::int32_t RawHost::GlobalSetup() {
 std::int32_t RawHost::About(std::string* message) {
   PrepareInData(nullptr);
   const std::int32_t err = Send(kCmdAbout, nullptr, nullptr, nullptr);
-  const char* text = reinterpret_cast<const char*>(out_data_.data() + sheet::kOutReturnMsg);
-  *message = std::string(text, strnlen(text, sheet::kOutReturnMsgSize));
+  const char* text = reinterpret_cast<const char*>(out_data_.data() + published::kOutReturnMsg);
+  *message = std::string(text, strnlen(text, published::kOutReturnMsgSize));
   return err;
 }
 
@@ -458,7 +461,7 @@ std::int32_t RawHost::ParamsSetup() {
   strings_.clear();
   PrepareInData(nullptr);
   const std::int32_t err = Send(kCmdParamsSetup, nullptr, nullptr, nullptr);
-  const auto num_params = Get<std::int32_t>(out_data_.data(), sheet::kOutNumParams);
+  const auto num_params = Get<std::int32_t>(out_data_.data(), published::kOutNumParams);
   if (err == kErrNone && num_params != static_cast<std::int32_t>(params_.size())) {
     problems_.push_back("num_params is " + std::to_string(num_params) + " but " +
                         std::to_string(params_.size()) + " parameters exist");
@@ -476,11 +479,12 @@ std::int32_t RawHost::AddParam(std::int32_t index, const unsigned char* def) {
     problems_.push_back("add_param at index " + std::to_string(index));
     return kErrBadCallbackParam;
   }
-  Bytes copy(def, def + sheet::kParamSize);
+  Bytes copy(def, def + published::kParamSize);
   // The module's strings may not outlive its library: the host keeps its own.
-  const std::int32_t type = Get<std::int32_t>(def, sheet::kParamType);
+  const std::int32_t type = Get<std::int32_t>(def, published::kParamType);
   if (type == 7 || type == 4) {
-    const std::size_t at = sheet::kParamU + (type == 7 ? sheet::kPopupNames : sheet::kCheckBoxName);
+    const std::size_t at =
+        published::kParamU + (type == 7 ? published::kPopupNames : published::kCheckBoxName);
     if (const char* text = Get<const char*>(def, at)) {
       Put(copy.data(), at, strings_.emplace_back(text).c_str());
     }
@@ -492,22 +496,22 @@ std::int32_t RawHost::AddParam(std::int32_t index, const unsigned char* def) {
 Bytes RawHost::ValueRecord(std::int32_t index) const {
   Bytes record = params_.at(static_cast<std::size_t>(index));
   if (frame_ == nullptr || index == 0) return record;
-  unsigned char* u = record.data() + sheet::kParamU;
+  unsigned char* u = record.data() + published::kParamU;
   switch (index) {
     case 1:
-      Put(u, sheet::kFloatValue, frame_->amount);
+      Put(u, published::kFloatValue, frame_->amount);
       break;
     case 2:
-      Put(u, sheet::kSliderValue, frame_->smoothness);
+      Put(u, published::kSliderValue, frame_->smoothness);
       break;
     case 3:
-      Put(u, sheet::kSliderValue, frame_->repeat);
+      Put(u, published::kSliderValue, frame_->repeat);
       break;
     case 4:
-      Put(u, sheet::kPopupValue, frame_->bias);
+      Put(u, published::kPopupValue, frame_->bias);
       break;
     default:
-      Put(u, sheet::kCheckBoxValue, frame_->legacy);
+      Put(u, published::kCheckBoxValue, frame_->legacy);
       break;
   }
   return record;
@@ -520,16 +524,16 @@ std::int32_t RawHost::CheckoutParam(std::int32_t index, std::int32_t time, std::
     return kErrBadCallbackParam;
   }
   const unsigned char* in = in_data_.data();
-  if (time != Get<std::int32_t>(in, sheet::kInCurrentTime) ||
-      step != Get<std::int32_t>(in, sheet::kInTimeStep) ||
-      scale != Get<std::uint32_t>(in, sheet::kInTimeScale)) {
+  if (time != Get<std::int32_t>(in, published::kInCurrentTime) ||
+      step != Get<std::int32_t>(in, published::kInTimeStep) ||
+      scale != Get<std::uint32_t>(in, published::kInTimeScale)) {
     problems_.push_back("checkout_param at another time than the frame's");
   }
   Bytes value = ValueRecord(index);
   if (index == 0) {
-    std::memcpy(value.data() + sheet::kParamU, input_.record.data(), sheet::kWorldSize);
+    std::memcpy(value.data() + published::kParamU, input_.record.data(), published::kWorldSize);
   }
-  std::memcpy(record, value.data(), sheet::kParamSize);
+  std::memcpy(record, value.data(), published::kParamSize);
   param_checkouts_.push_back(record);
   return kErrNone;
 }
@@ -664,25 +668,25 @@ std::int32_t RawHost::Render(const RawFrame& frame, std::vector<unsigned char>* 
   output_ = MakeWorld(frame, pixel_size_, static_cast<std::int32_t>(pixel_size_), false);
   const Bytes output_before = output_.block;
   PrepareInData(&frame);
-  Put<std::int32_t>(in_data_.data(), sheet::kInNumParams,
+  Put<std::int32_t>(in_data_.data(), published::kInNumParams,
                     static_cast<std::int32_t>(params_.size()));
 
   std::int32_t err = kErrNone;
   const auto fill_request = [&](Bytes& input) {
     std::fill(input.begin(), input.end(), 0);
-    Put(input.data(), sheet::kRequestRect + 8, frame.width);
-    Put(input.data(), sheet::kRequestRect + 12, frame.height);
-    Put<std::int32_t>(input.data(), sheet::kRequestChannelMask, 0xF);
-    Put(input.data(), sheet::kInputBitdepth, static_cast<std::int16_t>(frame.bits));
+    Put(input.data(), published::kRequestRect + 8, frame.width);
+    Put(input.data(), published::kRequestRect + 12, frame.height);
+    Put<std::int32_t>(input.data(), published::kRequestChannelMask, 0xF);
+    Put(input.data(), published::kInputBitdepth, static_cast<std::int16_t>(frame.bits));
   };
   if (!frame.classic) {
-    Bytes pre_input(sheet::kPreRenderInputSize);
+    Bytes pre_input(published::kPreRenderInputSize);
     fill_request(pre_input);
-    Bytes pre_output(sheet::kPreRenderOutputSize, 0);
-    Bytes callbacks = TrappedTable("PF_PreRenderCallbacks", sheet::kPreRenderCallbacksSize,
-                                   sheet::kPreRenderCallbacksSize);
+    Bytes pre_output(published::kPreRenderOutputSize, 0);
+    Bytes callbacks = TrappedTable("PF_PreRenderCallbacks", published::kPreRenderCallbacksSize,
+                                   published::kPreRenderCallbacksSize);
     PutFunction(callbacks, 0, &CheckoutLayer);
-    Bytes extra(sheet::kPreRenderExtraSize);
+    Bytes extra(published::kPreRenderExtraSize);
     Put(extra.data(), 0, pre_input.data());
     Put(extra.data(), 8, pre_output.data());
     Put(extra.data(), 16, callbacks.data());
@@ -691,25 +695,28 @@ std::int32_t RawHost::Render(const RawFrame& frame, std::vector<unsigned char>* 
     if (err == kErrNone) {
       const std::array<std::int32_t, 4> whole{0, 0, frame.width, frame.height};
       for (std::size_t i = 0; i < 4; ++i) {
-        if (Get<std::int32_t>(pre_output.data(), sheet::kPreOutResultRect + 4 * i) != whole[i] ||
-            Get<std::int32_t>(pre_output.data(), sheet::kPreOutMaxResultRect + 4 * i) != whole[i]) {
+        if (Get<std::int32_t>(pre_output.data(), published::kPreOutResultRect + 4 * i) !=
+                whole[i] ||
+            Get<std::int32_t>(pre_output.data(), published::kPreOutMaxResultRect + 4 * i) !=
+                whole[i]) {
           problems_.push_back("pre-render result is not the whole layer");
           break;
         }
       }
-      if (Get<std::int16_t>(pre_output.data(), sheet::kPreOutFlags) != 1) {
+      if (Get<std::int16_t>(pre_output.data(), published::kPreOutFlags) != 1) {
         problems_.push_back("pre-render does not return extra pixels");
       }
-      Bytes smart_input(sheet::kSmartRenderInputSize);
+      Bytes smart_input(published::kSmartRenderInputSize);
       fill_request(smart_input);
-      Put(smart_input.data(), sheet::kSmartInputPreRenderData, Get<void*>(pre_output.data(), 40));
+      Put(smart_input.data(), published::kSmartInputPreRenderData,
+          Get<void*>(pre_output.data(), 40));
       Bytes smart_callbacks =
-          TrappedTable("PF_SmartRenderCallbacks", sheet::kSmartRenderCallbacksSize,
-                       sheet::kSmartRenderCallbacksSize);
-      PutFunction(smart_callbacks, sheet::kCheckoutLayerPixels, &CheckoutLayerPixels);
-      PutFunction(smart_callbacks, sheet::kCheckinLayerPixels, &CheckinLayerPixels);
-      PutFunction(smart_callbacks, sheet::kCheckoutOutput, &CheckoutOutput);
-      Bytes smart_extra(sheet::kSmartRenderExtraSize);
+          TrappedTable("PF_SmartRenderCallbacks", published::kSmartRenderCallbacksSize,
+                       published::kSmartRenderCallbacksSize);
+      PutFunction(smart_callbacks, published::kCheckoutLayerPixels, &CheckoutLayerPixels);
+      PutFunction(smart_callbacks, published::kCheckinLayerPixels, &CheckinLayerPixels);
+      PutFunction(smart_callbacks, published::kCheckoutOutput, &CheckoutOutput);
+      Bytes smart_extra(published::kSmartRenderExtraSize);
       Put(smart_extra.data(), 0, smart_input.data());
       Put(smart_extra.data(), 8, smart_callbacks.data());
       err = Send(kCmdSmartRender, nullptr, nullptr, smart_extra.data());
@@ -720,7 +727,7 @@ std::int32_t RawHost::Render(const RawFrame& frame, std::vector<unsigned char>* 
     for (std::size_t i = 0; i < params_.size(); ++i) {
       values.push_back(ValueRecord(static_cast<std::int32_t>(i)));
     }
-    std::memcpy(values[0].data() + sheet::kParamU, input_.record.data(), sheet::kWorldSize);
+    std::memcpy(values[0].data() + published::kParamU, input_.record.data(), published::kWorldSize);
     std::vector<void*> pointers;
     for (Bytes& value : values) pointers.push_back(value.data());
     Bytes output_record = output_.record;

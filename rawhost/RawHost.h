@@ -1,9 +1,9 @@
 // A host written from the published byte layout alone: every record and function table is a byte
 // buffer of the published size, with values and function pointers written at the published
-// offsets (SheetOffsets.h), never through the project's declarations. It drives an effect module's
-// entry point through setup, the about box, parameter setup, the UI update and the three render
-// commands, and notes every slot the module calls. Each slot a module of this kind must never call
-// holds a trap, named "<table>+<offset>", whose call is a problem.
+// offsets (PublishedOffsets.h), never through the project's declarations. It drives an effect
+// module's entry point through setup, the about box, parameter setup, the UI update and the three
+// render commands, and notes every slot the module calls. Each slot a module of this kind must
+// never call holds a trap, named "<table>+<offset>", whose call is a problem.
 #pragma once
 
 #include <cstdint>

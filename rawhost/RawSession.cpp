@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rawhost/SheetOffsets.h"
+#include "rawhost/PublishedOffsets.h"
 #include "windows/frames/FrameRender.h"
 
 namespace tavik::rawhost {
@@ -74,15 +74,15 @@ struct ParamExpectation {
   std::vector<Field> fields;
 };
 
-constexpr std::size_t U = sheet::kParamU;
+constexpr std::size_t U = published::kParamU;
 constexpr double kFixedOne = 65536.0;
 
 // The five parameters as the effect defines them, in index order 1 to 5.
 std::vector<ParamExpectation> Expectations() {
   using F = Field;
-  const F type = {"param_type", sheet::kParamType, 0, F::kInt32};
-  const F id = {"id", sheet::kParamId, 0, F::kInt32};
-  const F flags = {"flags", sheet::kParamFlags, 0, F::kInt32};
+  const F type = {"param_type", published::kParamType, 0, F::kInt32};
+  const F id = {"id", published::kParamId, 0, F::kInt32};
+  const F flags = {"flags", published::kParamFlags, 0, F::kInt32};
   const auto with = [](F field, double value) {
     field.expected = value;
     return field;
@@ -94,15 +94,15 @@ std::vector<ParamExpectation> Expectations() {
        {with(type, 10),
         with(id, 5),
         with(flags, 0),
-        {"value", U + sheet::kFloatValue, 5, F::kDouble},
-        {"valid_min", U + sheet::kFloatValidMin, 1, F::kFloat},
-        {"valid_max", U + sheet::kFloatValidMax, 1000, F::kFloat},
-        {"slider_min", U + sheet::kFloatSliderMin, 1, F::kFloat},
-        {"slider_max", U + sheet::kFloatSliderMax, 50, F::kFloat},
-        {"dephault", U + sheet::kFloatDefault, 5, F::kFloat},
-        {"precision", U + sheet::kFloatPrecision, 2, F::kInt16},
-        {"display_flags", U + sheet::kFloatDisplayFlags, 0, F::kInt16},
-        {"curve_tolerance", U + sheet::kFloatCurveTolerance, static_cast<double>(0.05f),
+        {"value", U + published::kFloatValue, 5, F::kDouble},
+        {"valid_min", U + published::kFloatValidMin, 1, F::kFloat},
+        {"valid_max", U + published::kFloatValidMax, 1000, F::kFloat},
+        {"slider_min", U + published::kFloatSliderMin, 1, F::kFloat},
+        {"slider_max", U + published::kFloatSliderMax, 50, F::kFloat},
+        {"dephault", U + published::kFloatDefault, 5, F::kFloat},
+        {"precision", U + published::kFloatPrecision, 2, F::kInt16},
+        {"display_flags", U + published::kFloatDisplayFlags, 0, F::kInt16},
+        {"curve_tolerance", U + published::kFloatCurveTolerance, static_cast<double>(0.05f),
          F::kFloat}}},
       {"Blur Smoothness",
        nullptr,
@@ -110,43 +110,43 @@ std::vector<ParamExpectation> Expectations() {
        {with(type, 2),
         with(id, 6),
         with(flags, 0),
-        {"value", U + sheet::kSliderValue, 100 * kFixedOne, F::kInt32},
-        {"valid_min", U + sheet::kSliderValidMin, 1 * kFixedOne, F::kInt32},
-        {"valid_max", U + sheet::kSliderValidMax, 100 * kFixedOne, F::kInt32},
-        {"slider_min", U + sheet::kSliderSliderMin, 1 * kFixedOne, F::kInt32},
-        {"slider_max", U + sheet::kSliderSliderMax, 100 * kFixedOne, F::kInt32},
-        {"dephault", U + sheet::kSliderDefault, 100 * kFixedOne, F::kInt32},
-        {"precision", U + sheet::kFixedPrecision, 1, F::kInt16},
-        {"display_flags", U + sheet::kFixedDisplayFlags, 1, F::kInt16}}},
+        {"value", U + published::kSliderValue, 100 * kFixedOne, F::kInt32},
+        {"valid_min", U + published::kSliderValidMin, 1 * kFixedOne, F::kInt32},
+        {"valid_max", U + published::kSliderValidMax, 100 * kFixedOne, F::kInt32},
+        {"slider_min", U + published::kSliderSliderMin, 1 * kFixedOne, F::kInt32},
+        {"slider_max", U + published::kSliderSliderMax, 100 * kFixedOne, F::kInt32},
+        {"dephault", U + published::kSliderDefault, 100 * kFixedOne, F::kInt32},
+        {"precision", U + published::kFixedPrecision, 1, F::kInt16},
+        {"display_flags", U + published::kFixedDisplayFlags, 1, F::kInt16}}},
       {"Number of Repeat",
        nullptr,
        0,
        {with(type, 1),
         with(id, 3),
         with(flags, 0),
-        {"value", U + sheet::kSliderValue, 2, F::kInt32},
-        {"valid_min", U + sheet::kSliderValidMin, 1, F::kInt32},
-        {"valid_max", U + sheet::kSliderValidMax, 10, F::kInt32},
-        {"slider_min", U + sheet::kSliderSliderMin, 1, F::kInt32},
-        {"slider_max", U + sheet::kSliderSliderMax, 10, F::kInt32},
-        {"dephault", U + sheet::kSliderDefault, 2, F::kInt32}}},
+        {"value", U + published::kSliderValue, 2, F::kInt32},
+        {"valid_min", U + published::kSliderValidMin, 1, F::kInt32},
+        {"valid_max", U + published::kSliderValidMax, 10, F::kInt32},
+        {"slider_min", U + published::kSliderSliderMin, 1, F::kInt32},
+        {"slider_max", U + published::kSliderSliderMax, 10, F::kInt32},
+        {"dephault", U + published::kSliderDefault, 2, F::kInt32}}},
       {"Bias Direction",
        "Vertical|Horizontal",
-       U + sheet::kPopupNames,
+       U + published::kPopupNames,
        {with(type, 7),
         with(id, 4),
         with(flags, 0),
-        {"value", U + sheet::kPopupValue, 1, F::kInt32},
-        {"num_choices", U + sheet::kPopupNumChoices, 2, F::kInt16},
-        {"dephault", U + sheet::kPopupDefault, 1, F::kInt16}}},
+        {"value", U + published::kPopupValue, 1, F::kInt32},
+        {"num_choices", U + published::kPopupNumChoices, 2, F::kInt16},
+        {"dephault", U + published::kPopupDefault, 1, F::kInt16}}},
       {"Legacy",
        "Legacy",
-       U + sheet::kCheckBoxName,
+       U + published::kCheckBoxName,
        {with(type, 4),
         with(id, 7),
         with(flags, 0x80),
-        {"value", U + sheet::kCheckBoxValue, 1, F::kInt32},
-        {"dephault", U + sheet::kCheckBoxDefault, 0, F::kInt8}}},
+        {"value", U + published::kCheckBoxValue, 1, F::kInt32},
+        {"dephault", U + published::kCheckBoxDefault, 0, F::kInt8}}},
   };
 }
 
@@ -161,8 +161,8 @@ void CheckParams(const RawHost& host, std::vector<std::string>* problems) {
     const std::vector<unsigned char>& def = params[i + 1];
     const ParamExpectation& want = expected[i];
     const std::string where = "parameter " + std::to_string(i + 1) + " \"" + want.name + "\": ";
-    const char* name = reinterpret_cast<const char*>(def.data() + sheet::kParamName);
-    if (std::string(name, strnlen(name, sheet::kParamNameSize)) != want.name) {
+    const char* name = reinterpret_cast<const char*>(def.data() + published::kParamName);
+    if (std::string(name, strnlen(name, published::kParamNameSize)) != want.name) {
       problems->push_back(where + "name differs");
     }
     for (const Field& field : want.fields) {
@@ -217,11 +217,11 @@ std::vector<std::string> CheckProtocol(RawEntry entry) {
   Expect(host.GlobalSetup() == kErrNone, "global setup failed", &problems);
   const std::vector<unsigned char>& out = host.OutData();
   // Version 1.2.0 packed as published: version in bits 19-21, subversion in bits 15-18.
-  Expect(Get<std::uint32_t>(out, sheet::kOutMyVersion) == ((1u << 19) | (2u << 15)),
+  Expect(Get<std::uint32_t>(out, published::kOutMyVersion) == ((1u << 19) | (2u << 15)),
          "my_version is not 1.2.0", &problems);
-  Expect(Get<std::int32_t>(out, sheet::kOutOutFlags) == (0x40 | 0x2000000 | 0x4000000),
+  Expect(Get<std::int32_t>(out, published::kOutOutFlags) == (0x40 | 0x2000000 | 0x4000000),
          "out_flags differ", &problems);
-  Expect(Get<std::int32_t>(out, sheet::kOutOutFlags2) == (0x400 | 0x1000), "out_flags2 differ",
+  Expect(Get<std::int32_t>(out, published::kOutOutFlags2) == (0x400 | 0x1000), "out_flags2 differ",
          &problems);
 
   std::string message;
@@ -232,7 +232,7 @@ std::vector<std::string> CheckProtocol(RawEntry entry) {
          "the about box did not write through the ANSI suite's sprintf", &problems);
 
   Expect(host.ParamsSetup() == kErrNone, "parameter setup failed", &problems);
-  Expect(Get<std::int32_t>(host.OutData(), sheet::kOutNumParams) == 6, "num_params is not 6",
+  Expect(Get<std::int32_t>(host.OutData(), published::kOutNumParams) == 6, "num_params is not 6",
          &problems);
   Expect(CountOf(host.Calls(), "PF_UtilCallbacks+336") == 5,
          "names were not copied through the utility callbacks' strcpy", &problems);

@@ -50,11 +50,11 @@ target_compile_definitions(tavik_windows_tests PRIVATE
 tavik_warnings(tavik_windows_tests)
 
 # The host laid out by the published offsets alone (rawhost/), driving the Windows module.
-add_executable(TavikSheetHost ${PROJECT_SOURCE_DIR}/rawhost/SheetHostMain.cpp)
-target_link_libraries(TavikSheetHost PRIVATE tavik_rawhost tavik_windows_testhost)
-tavik_warnings(TavikSheetHost)
+add_executable(TavikRawHost ${PROJECT_SOURCE_DIR}/rawhost/RawHostMain.cpp)
+target_link_libraries(TavikRawHost PRIVATE tavik_rawhost tavik_windows_testhost)
+tavik_warnings(TavikRawHost)
 
-foreach(program TavikTestHost TavikSheetHost tavik_windows_tests)
+foreach(program TavikTestHost TavikRawHost tavik_windows_tests)
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   add_dependencies(${program} TavikBlur)
 endforeach()
@@ -81,18 +81,18 @@ foreach(level avx512 avx2 plain)
     FIXTURES_REQUIRED windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 300)
 endforeach()
 add_dependencies(TavikTestHost tavik_native_peer)
-add_dependencies(TavikSheetHost tavik_native_peer)
+add_dependencies(TavikRawHost tavik_native_peer)
 
 # The same frames through the host laid out by the published offsets: its checks of the module's
 # answers and slots, then its renders against the Linux renders.
-add_test(NAME windows.sheet_host_frames COMMAND TavikSheetHost frames-sheet-host
+add_test(NAME windows.raw_host_frames COMMAND TavikRawHost frames-raw-host
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-add_test(NAME windows.sheet_host_renders_equal_linux
-         COMMAND ${native_peer} ${CMAKE_CURRENT_BINARY_DIR}/frames-sheet-host)
-set_tests_properties(windows.sheet_host_frames PROPERTIES
-  FIXTURES_SETUP windows_sheet_frames TIMEOUT 300)
-set_tests_properties(windows.sheet_host_renders_equal_linux PROPERTIES
-  FIXTURES_REQUIRED windows_sheet_frames TIMEOUT 300)
+add_test(NAME windows.raw_host_renders_equal_linux
+         COMMAND ${native_peer} ${CMAKE_CURRENT_BINARY_DIR}/frames-raw-host)
+set_tests_properties(windows.raw_host_frames PROPERTIES
+  FIXTURES_SETUP windows_raw_host_frames TIMEOUT 300)
+set_tests_properties(windows.raw_host_renders_equal_linux PROPERTIES
+  FIXTURES_REQUIRED windows_raw_host_frames TIMEOUT 300)
 
 # A library that carries the registration bytes in German only, for the language check's own test.
 tavik_registration_object(german_object tavik_german_registration_resource 1031)

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace tavik::rawhost::sheet {
+namespace tavik::rawhost::published {
 
 // PF_InData, 408 bytes.
 constexpr std::size_t kInDataSize = 408;
@@ -110,4 +110,4 @@ constexpr std::size_t kStreamSuiteSize = 176, kGetNewEffectStreamByIndex = 40, k
 constexpr std::size_t kDynamicStreamSuiteSize = 144, kGetDynamicStreamFlags = 32,
                       kSetDynamicStreamFlag = 40;
 
-}  // namespace tavik::rawhost::sheet
+}  // namespace tavik::rawhost::published

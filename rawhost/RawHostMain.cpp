@@ -3,7 +3,7 @@
 // shared frame case and writes each result's raw pixel bytes to <output folder>/<case>.raw, for the
 // Linux peer to compare with its own renders.
 //
-//   TavikSheetHost <output folder>
+//   TavikRawHost <output folder>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -59,13 +59,13 @@ int Run(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: TavikSheetHost <output folder>\n");
+    std::fprintf(stderr, "usage: TavikRawHost <output folder>\n");
     return 2;
   }
   try {
     return Run(argv[1]);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "TavikSheetHost: %s\n", error.what());
+    std::fprintf(stderr, "TavikRawHost: %s\n", error.what());
     return 1;
   }
 }
