@@ -16,6 +16,7 @@ Usage:
   derive_frames.py            rewrite frames.txt next to this script
   derive_frames.py --check    exit 1 if frames.txt differs from what it would write
   derive_frames.py --taps     print the kernel taps of the pinned radii as C++ hex floats
+  derive_frames.py --schedules  print the radius schedules of both modes as C++ table rows
 """
 
 import decimal
@@ -413,7 +414,36 @@ def c_hex(value):
     return f"0x1.{digits}p{exponent}f"
 
 
+CURRENT_SCHEDULES = [  # amount, repeat count, downsample
+    (5.0, 2, (1, 1)), (10.0, 3, (1, 1)), (2.5, 4, (1, 1)), (1.5, 2, (1, 1)), (20.0, 3, (1, 1)),
+    (7.0, 10, (1, 1)), (1000.0, 10, (1, 1)), (37.5, 6, (1, 1)), (10.0, 3, (1, 2)),
+    (3.7, 5, (1, 3)),
+]
+LEGACY_SCHEDULES = [  # amount, smoothness, repeat count, downsample
+    (5.0, 100.0, 2, (1, 1)), (10.0, 100.0, 3, (1, 1)), (4.0, 60.0, 3, (1, 1)),
+    (3.0, 37.0, 1, (1, 1)), (6.0, 100.0, 2, (1, 2)), (2.0, 1.0, 2, (1, 1)),
+    (777.0, 43.0, 4, (2, 3)),
+]
+
+
+def schedules_text():
+    out = []
+    for amount, repeat, downsample in CURRENT_SCHEDULES:
+        reps = current_schedule(f32(amount), repeat, downsample_factor(*downsample))
+        out.append(f"{{{c_hex(f32(amount))}, {repeat}, {downsample[0]}, {downsample[1]}, "
+                   f"{{{', '.join(f'{{{c_hex(r)}, {radius}}}' for r, radius in reps)}}}}},")
+    for amount, smoothness, repeat, downsample in LEGACY_SCHEDULES:
+        k, sigmas = legacy_schedule(f32(amount), smoothness, repeat, 1,
+                                    downsample_factor(*downsample))
+        out.append(f"{{{c_hex(f32(amount))}, {c_hex(smoothness)}, {repeat}, {downsample[0]}, "
+                   f"{downsample[1]}, {k}, {{{', '.join(c_hex(s) for s in sigmas)}}}}},")
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
+    if "--schedules" in argv:
+        sys.stdout.write(schedules_text())
+        return 0
     if "--taps" in argv:
         sys.stdout.write(taps_text())
         return 0
