@@ -13,6 +13,7 @@ namespace {
 // Masks are whole float lanes, all ones where set.
 struct Avx2 {
   static constexpr int N = 8;
+  // Groups blurred together (tuning constants: see bench/TUNING.md).
   static constexpr int CURRENT_BLOCK = 2;
   static constexpr int LEGACY_BLOCK = 1;
   using F = __m256;

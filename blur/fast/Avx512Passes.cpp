@@ -17,6 +17,7 @@ namespace {
 
 struct Avx512 {
   static constexpr int N = 16;
+  // Groups blurred together (tuning constants: see bench/TUNING.md).
   static constexpr int CURRENT_BLOCK = 4;
   static constexpr int LEGACY_BLOCK = 2;
   using F = __m512;

@@ -44,7 +44,8 @@ inline void BlurRowSpan(const TapTable& taps, const float* source, float* destin
                        count - i);
 }
 
-// Pixels per chunk of a row: the run extents of a chunk live on the stack.
+// Pixels per chunk of a row: the run extents of a chunk live on the stack. Tuning constant:
+// bench/TUNING.md has the command that measures it and the figures.
 constexpr std::int32_t ROW_CHUNK = 256;
 
 // Rows [rowStart, rowStart + rowCount), columns [0, columnCount) of each.
@@ -70,7 +71,7 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
   }
 }
 
-// Rows per chunk of a column strip.
+// Rows per chunk of a column strip. Tuning constant: see bench/TUNING.md.
 constexpr std::int32_t COLUMN_CHUNK = 32;
 
 // Columns [columnStart, columnStart + columnCount), rows [0, rowCount) of each. Strips of

@@ -39,7 +39,7 @@ namespace tavik::fast {
 namespace {
 
 // Output rows that share each source row the column pass loads, when all their lanes reach the
-// radius on both sides.
+// radius on both sides. Tuning constant: see bench/TUNING.md.
 constexpr std::int32_t ROW_BLOCK = 4;
 
 // Whether each of `count` extents (a multiple of V::N) is the radius: every lane opaque and
