@@ -9,7 +9,7 @@
 
 #include "blur/CurrentPlan.h"
 #include "blur/LegacyPlan.h"
-#include "blur/LineImage.h"
+#include "support/LineImage.h"
 
 namespace tavik::test {
 namespace {

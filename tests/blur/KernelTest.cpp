@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "blur/Kernels.h"
-#include "blur/LineImage.h"
+#include "support/LineImage.h"
 
 namespace tavik::test {
 namespace {

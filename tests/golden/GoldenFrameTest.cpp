@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "blur/FloatBits.h"
 #include "blur/PassSet.h"
 #include "golden/GoldenFrames.h"
 #include "pipeline/ModuleFixture.h"
+#include "support/FloatCompare.h"
 
 namespace tavik::golden {
 namespace {
@@ -33,8 +33,7 @@ bool SameChannel(int depth, double expected, double actual) {
   if (depth != 32) return expected == actual;
   const float e = static_cast<float>(expected);
   const float a = static_cast<float>(actual);
-  if (std::isnan(e) && std::isnan(a)) return true;
-  return BitsOf(e) == BitsOf(a);
+  return static_cast<bool>(test::SameFloat(std::isnan(e) ? test::AnyNan() : e, a));
 }
 
 std::string Describe(int depth, double value) {
