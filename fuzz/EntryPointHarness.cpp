@@ -137,7 +137,7 @@ class Script {
                    bool answeredByHandler, Command command) {
     PF_Err expected = PF_Err_NONE;
     if (fault && answeredByHandler && Fired(host_, *fault)) {
-      // Only the handlers that open a suite scope notice a missing basic suite.
+      // Only the handlers that require the basic suite notice that it is missing.
       const bool opensScope = command != Command::kGlobalSetup && command != Command::kParamsSetup;
       expected = ExpectedAnswer(*fault, opensScope);
     }

@@ -118,8 +118,8 @@ TEST(LegacyPlanTest, RadiusAndSpreadExamples) {
   EXPECT_TRUE(SameFloat(2.08333349f, half.Sigma(2)));
 
   // No repetition runs for another bias or no repeat, so the spread keeps its full-size value.
-  EXPECT_TRUE(SameFloat(8.33333397f, LegacyPlan(Legacy(5.0f, 1, 2, 3)).Spread()));
-  EXPECT_TRUE(SameFloat(8.33333397f, LegacyPlan(Legacy(5.0f, 1, 2, 1, 0)).Spread()));
+  EXPECT_TRUE(SameFloat(8.33333397f, LegacyPlan(Legacy(5.0f, 1, 2, 3)).Sigma(1)));
+  EXPECT_TRUE(SameFloat(8.33333397f, LegacyPlan(Legacy(5.0f, 1, 2, 1, 0)).Sigma(1)));
 
   EXPECT_EQ(LegacyPlan(Legacy(2.0f, 1, 4)).K(), 0);
   EXPECT_EQ(LegacyPlan(Legacy(2.0f, 1, 4)).TapsCount(), 1);
