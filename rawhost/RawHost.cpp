@@ -92,7 +92,7 @@ RawHost* Enter(const char* slot) {
 
 // ---- PF_InteractCallbacks ----
 std::int32_t OnCheckoutParam(void* effect_ref, std::int32_t index, std::int32_t time,
-                           std::int32_t step, std::uint32_t scale, void* param) {
+                             std::int32_t step, std::uint32_t scale, void* param) {
   RawHost* host = Enter("PF_InteractCallbacks+0");
   if (host == nullptr || effect_ref != host->EffectRef() || param == nullptr) {
     return kErrBadCallbackParam;
