@@ -40,8 +40,7 @@ void PassBenchmark(benchmark::State& state) {
 
   const std::int32_t lines = columns ? frame.width : frame.height;
   const std::int32_t along = columns ? frame.height : frame.width;
-  const std::int32_t run =
-      fast ? lines : LinesWithinBudget(lines, along, radius, PLAIN_TAP_BUDGET);
+  const std::int32_t run = fast ? lines : LinesWithinBudget(lines, along, radius, PLAIN_TAP_BUDGET);
   const BandTable bands = MakeBandTable(run);
   const PassBuffers buffers{frame.mask.data(), frame.source.data(), frame.destination.data(),
                             taps.data(),       frame.width,         frame.height};

@@ -19,13 +19,13 @@ std::int32_t WindowRadius(float scaledAmount) {
 
 }  // namespace
 
-LegacyPlan::LegacyPlan(const LegacyPlanInput& input)
-    : ds_(tavik::DownsampleFactor(input.downsampleNumerator, input.downsampleDenominator)),
-      k_(WindowRadius(input.amount * ds_)),
-      h_(input.amount * input.smoothness * 0.01f * input.amount * 0.33333334f) {
+LegacyPlan::LegacyPlan(const LegacyPlanInput& input) {
+  const float ds = DownsampleFactor(input.downsampleNumerator, input.downsampleDenominator);
+  k_ = WindowRadius(input.amount * ds);
+  h_ = input.amount * input.smoothness * 0.01f * input.amount * 0.33333334f;
   const bool repetitionsRun =
       PassOrderFor(input.biasDirection) != PassOrder::NONE && input.repeatCount >= 1;
-  if (repetitionsRun) h_ *= ds_;
+  if (repetitionsRun) h_ *= ds;
 }
 
 }  // namespace tavik

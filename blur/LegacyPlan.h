@@ -20,21 +20,16 @@ class LegacyPlan {
  public:
   explicit LegacyPlan(const LegacyPlanInput& input);
 
-  float DownsampleFactor() const { return ds_; }
-
   // K = trunc(amount * ds). A product that is NaN, infinite or below 1 gives K = 0 (the window
   // is the pixel itself), so the taps count 2K + 1 is always a valid positive count.
   std::int32_t K() const { return k_; }
   std::int64_t TapsCount() const { return 2 * std::int64_t{k_} + 1; }
 
+  // The spread of repetition j = 1 .. repeat count: h / j, where the spread h is
   // amount * smoothness * 0.01 * amount * (1/3), times ds once when repetitions run.
-  float Spread() const { return h_; }
-
-  // The spread of repetition j = 1 .. repeat count.
   float Sigma(std::int32_t j) const { return h_ / static_cast<float>(j); }
 
  private:
-  float ds_;
   std::int32_t k_;
   float h_;
 };

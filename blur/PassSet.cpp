@@ -47,11 +47,9 @@ PassLevel SelectPassLevel() {
 PassSet PassesFor(PassLevel level) {
   switch (BestSupportedUpTo(level)) {
     case PassLevel::AVX512:
-      return PassSet{avx512::CurrentRowPass, avx512::CurrentColumnPass, avx512::LegacyRowPass,
-                     avx512::LegacyColumnPass};
+      return FastPassSet<PassLevel::AVX512>();
     case PassLevel::AVX2:
-      return PassSet{avx2::CurrentRowPass, avx2::CurrentColumnPass, avx2::LegacyRowPass,
-                     avx2::LegacyColumnPass};
+      return FastPassSet<PassLevel::AVX2>();
     case PassLevel::PLAIN:
       break;
   }

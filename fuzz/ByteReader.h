@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "blur/FloatBits.h"
-
 namespace tavik::fuzz {
 
 class ByteReader {
@@ -32,8 +30,6 @@ class ByteReader {
   const T& Pick(const T (&table)[N]) {
     return table[Below(N)];
   }
-
-  float FloatBits() { return FloatFromBits(U32()); }
 
  private:
   const std::uint8_t* data_;

@@ -3,7 +3,8 @@
 // The normal path disposes explicitly with Dispose(), whose result the caller answers with. If an
 // exception (a suite that cannot be obtained, the disposing one included) leaves the scope first,
 // the destructor disposes the reference so that a long host session does not leak it; a failure
-// there has nowhere to go and is dropped. Declare the guard after the SuiteScope it uses, so that it is destroyed first.
+// there has nowhere to go and is dropped. Declare the guard after the SuiteScope it uses, so that
+// it is destroyed first.
 #pragma once
 
 #include "TavikHostApi.h"

@@ -22,6 +22,8 @@ const char* HoldingName(Holding kind) {
   return "?";
 }
 
+std::string HostCall::Arguments() const { return args.substr(0, args.find(" -> ")); }
+
 std::size_t Ledger::Record(std::string name, std::string args) {
   calls_.push_back(HostCall{std::move(name), std::move(args), std::nullopt});
   return calls_.size() - 1;
@@ -41,6 +43,14 @@ std::vector<HostCall> Ledger::CallsNamed(std::string_view name) const {
     if (call.name == name) named.push_back(call);
   }
   return named;
+}
+
+std::vector<std::string> Ledger::ArgumentsOf(std::string_view name) const {
+  std::vector<std::string> arguments;
+  for (const HostCall& call : calls_) {
+    if (call.name == name) arguments.push_back(call.Arguments());
+  }
+  return arguments;
 }
 
 std::vector<std::string> Ledger::CallNames() const {

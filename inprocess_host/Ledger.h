@@ -19,6 +19,10 @@ struct HostCall {
   std::string name;              // the host function as the API names it, e.g. "checkout_param"
   std::string args;              // compact argument record, e.g. "index=3 time=0 step=1 scale=30"
   std::optional<A_long> result;  // the error code answered, for calls that answer one
+
+  // The arguments the module passed, without the host's note of what it handed back
+  // (" -> handle#1").
+  std::string Arguments() const;
 };
 
 // What the module can hold from the host and has to give back.
@@ -44,6 +48,8 @@ class Ledger {
   std::vector<HostCall> CallsNamed(std::string_view name) const;
   std::vector<std::string> CallNames() const;
   std::size_t CountOf(std::string_view name) const;
+  // The Arguments() of every call of that name, in order.
+  std::vector<std::string> ArgumentsOf(std::string_view name) const;
   // Forgets the call log only; holdings and violations stay.
   void ClearCalls() { calls_.clear(); }
 
@@ -53,6 +59,8 @@ class Ledger {
   std::size_t HeldOf(Holding kind, const std::string& key) const;
   std::size_t HeldOf(Holding kind) const;
   bool AllReleased() const { return held_.empty(); }
+  // How many different things are held (a suite acquired twice counts once).
+  std::size_t HeldThings() const { return held_.size(); }
   // One line per outstanding item, e.g. `suite "PF Handle Suite v2" held 1 time(s)`; empty when
   // everything was released.
   std::string Outstanding() const;

@@ -8,7 +8,7 @@
 namespace tavik {
 
 PF_Err CheckoutBlurParams(PF_InData* in_data, BlurSettings& settings) {
-  SuiteScope suites(in_data->pica_basicP);
+  RequireBasicSuite(in_data);
   PF_Err err = PF_Err_NONE;
   // Each parameter is checked in, even after a failure, so no check-out is left open.
   const auto visit = [&](PF_ParamIndex index, auto&& store) {

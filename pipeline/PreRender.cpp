@@ -14,7 +14,7 @@ PF_Err PreRender(PF_InData* in_data, PF_OutData*, PF_PreRenderExtra* extra) {
   const PF_LRect layer{0, 0, in_data->width, in_data->height};
   UnionRect(layer, request.rect);
 
-  SuiteScope suites(in_data->pica_basicP);
+  RequireBasicSuite(in_data);
   PF_CheckoutResult layerResult;
   std::memset(&layerResult, 0, sizeof(layerResult));
   // Smart render fetches the pixels under the same id 0.

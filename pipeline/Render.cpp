@@ -7,7 +7,7 @@
 namespace tavik {
 
 PF_Err Render(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDef* output) {
-  SuiteScope suites(in_data->pica_basicP);
+  RequireBasicSuite(in_data);
   // The classic command has no float worlds.
   const bool deep = output != nullptr && (output->world_flags & PF_WorldFlag_DEEP) != 0;
   // Old projects switch "Legacy" on, but this path always renders the current mode.

@@ -7,7 +7,7 @@ namespace tavik {
 template <typename Pixel>
 PF_Err RunBlurFrame(PF_InData* in_data, PF_EffectWorld* input, PF_EffectWorld* output,
                     BlurSettings& settings) {
-  SuiteScope suites(in_data->pica_basicP);
+  RequireBasicSuite(in_data);
   // A host may check out a layer that has no pixels at this time; there is nothing to blur.
   if (input == nullptr || output == nullptr) return PF_Err_NONE;
 

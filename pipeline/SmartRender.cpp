@@ -27,7 +27,7 @@ PF_Err SmartRender(PF_InData* in_data, PF_OutData*, PF_SmartRenderExtra* extra) 
   PF_Err err = extra->cb->checkout_layer_pixels(in_data->effect_ref, 0, &input);
   if (err == PF_Err_NONE) err = extra->cb->checkout_output(in_data->effect_ref, &output);
 
-  SuiteScope suites(in_data->pica_basicP);
+  RequireBasicSuite(in_data);
   switch (depth) {
     case 8:
       return RenderAtDepth<PF_Pixel8>(in_data, depth, err, input, output);

@@ -18,13 +18,17 @@ constexpr SuiteName SUITE_NAMES[] = {
     {kPFHandleSuite, kPFHandleSuiteVersion1},
 };
 
-}  // namespace
-
-SuiteScope::SuiteScope(SPBasicSuite* basic) : basic_(basic) {
-  if (basic_ == nullptr) {
+void ThrowUnlessPresent(const SPBasicSuite* basic) {
+  if (basic == nullptr) {
     throw PF_Err{PF_Err_BAD_CALLBACK_PARAM};
   }
 }
+
+}  // namespace
+
+void RequireBasicSuite(const PF_InData* in_data) { ThrowUnlessPresent(in_data->pica_basicP); }
+
+SuiteScope::SuiteScope(SPBasicSuite* basic) : basic_(basic) { ThrowUnlessPresent(basic_); }
 
 SuiteScope::~SuiteScope() {
   for (int slot = 0; slot < SLOT_COUNT; ++slot) {

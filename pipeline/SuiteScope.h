@@ -11,6 +11,11 @@
 
 namespace tavik {
 
+// For a handler that calls no suite itself: a host without the basic suite gets the failure a
+// SuiteScope gives it (PF_Err_BAD_CALLBACK_PARAM, thrown before any host call), as from every
+// other handler.
+void RequireBasicSuite(const PF_InData* in_data);
+
 class SuiteScope {
  public:
   // Throws PF_Err_BAD_CALLBACK_PARAM when basic is null, before any host call.

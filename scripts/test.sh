@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds the release and the sanitizer
+# The whole test suite: installs what is missing, checks the C++ files' format, builds the release and the sanitizer
 # configurations and runs every test in both (the release tests include a real single-node Slurm
 # cluster), the Windows cross build and its tests under wine, the release files, then the
 # ThreadSanitizer stage.
@@ -7,6 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 source scripts/build-lib.sh
+
+# The quick stage first: every C++ file laid out by .clang-format.
+echo "== format: check"
+bash scripts/check-format.sh
 
 for preset in release asan; do
   build_preset "$preset"

@@ -8,6 +8,7 @@
 #   scripts/verify-exact-math.sh windows [STRIDE]
 #     The same source built for Linux and for Windows (mingw-w64, run under wine) must give the
 #     same bits: compares digests of every STRIDE-th input (default 61).
+# Built by the tools and windows-tools presets, with the project's floating-point flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,12 +16,12 @@ if [ "${1:-}" = windows ]; then
   shift
   out=build/verify-exact-math-windows
   mkdir -p "$out"
-  flags=(-std=c++17 -O3 -ffp-contract=off -fno-fast-math -I.)
-  sources=(tools/exactmath_digest/main.cpp blur/ExactMath.cpp)
-  g++ "${flags[@]}" "${sources[@]}" -o "$out/exactmath_digest"
-  x86_64-w64-mingw32-g++-posix "${flags[@]}" "${sources[@]}" -static -o "$out/exactmath_digest.exe"
-  "$out/exactmath_digest" "$@" | tee "$out/linux.txt"
-  windows/wine-run.sh "$PWD/$out/wineprefix" "$out/exactmath_digest.exe" "$@" | tr -d '\r' \
+  { cmake --preset tools && cmake --build --preset exactmath-digest -j "$(nproc)"; } >/dev/null
+  { cmake --preset windows-tools &&
+    cmake --build --preset exactmath-digest-windows -j "$(nproc)"; } >/dev/null
+  build/tools/tools/exactmath_digest/exactmath_digest "$@" | tee "$out/linux.txt"
+  windows/wine-run.sh "$PWD/$out/wineprefix" \
+    build/windows-tools/tools/exactmath_digest/exactmath_digest.exe "$@" | tr -d '\r' \
     >"$out/windows.txt"
   if diff -u "$out/linux.txt" "$out/windows.txt"; then
     echo "Linux and Windows results are identical"
@@ -31,8 +32,5 @@ if [ "${1:-}" = windows ]; then
   exit 0
 fi
 
-build=build/verify-exact-math
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_TOOLS=ON \
-  -DTAVIK_BUILD_TESTS=OFF -DTAVIK_BUILD_RENDERER=OFF >/dev/null
-cmake --build "$build" --target exactmath_verify -j "$(nproc)" >/dev/null
-exec "$build/tools/exactmath_verify/exactmath_verify" "$@"
+{ cmake --preset tools && cmake --build --preset exactmath-verify -j "$(nproc)"; } >/dev/null
+exec build/tools/tools/exactmath_verify/exactmath_verify "$@"

@@ -64,7 +64,8 @@ gtest_discover_tests(tavik_windows_tests
   TEST_PREFIX "windows."
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 120
-  PROPERTIES TIMEOUT 300)
+  # About ten times the slowest test under wine on a loaded machine (9 s).
+  PROPERTIES TIMEOUT 90)
 
 # The renders, once per pass level (TAVIK_PASSES; a level the processor lacks falls back to the
 # best one it has): the Windows module's frames go to frames-windows-<level>/, then the Linux peer
@@ -76,9 +77,9 @@ foreach(level avx512 avx2 plain)
   add_test(NAME windows.renders_equal_linux.${level}
            COMMAND ${native_peer} ${CMAKE_CURRENT_BINARY_DIR}/${frames_dir})
   set_tests_properties(windows.render_frames.${level} PROPERTIES
-    FIXTURES_SETUP windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 300)
+    FIXTURES_SETUP windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 90)
   set_tests_properties(windows.renders_equal_linux.${level} PROPERTIES
-    FIXTURES_REQUIRED windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 300)
+    FIXTURES_REQUIRED windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 90)
 endforeach()
 add_dependencies(TavikTestHost tavik_native_peer)
 add_dependencies(TavikRawHost tavik_native_peer)
@@ -106,3 +107,4 @@ add_dependencies(tavik_windows_tests TavikGermanRegistration)
 add_test(NAME windows.no_aligned_wide_vector_moves
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:TavikBlur>
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckVectorMoves.cmake)
+set_tests_properties(windows.no_aligned_wide_vector_moves PROPERTIES TIMEOUT 90)

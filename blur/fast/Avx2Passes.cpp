@@ -1,11 +1,11 @@
 // The fast passes for processors with AVX2: 8 pixels per group.
-// Compiled with that target flag alone; see blur/fast/PassKernel.h for the design.
+// Compiled with that target flag alone; see blur/fast/GroupKernel.h for the design.
 #include <immintrin.h>
 
 #include <cstdint>
 
 #include "blur/fast/FastPasses.h"
-#include "blur/fast/PassKernel.h"
+#include "blur/fast/PassAdapters.h"
 
 namespace tavik {
 namespace {
@@ -13,6 +13,7 @@ namespace {
 // Masks are whole float lanes, all ones where set.
 struct Avx2 {
   static constexpr int N = 8;
+  // Groups blurred together (tuning constants: see bench/TUNING.md).
   static constexpr int CURRENT_BLOCK = 2;
   static constexpr int LEGACY_BLOCK = 1;
   using F = __m256;
@@ -93,37 +94,9 @@ struct Avx2 {
 
 }  // namespace
 
-namespace avx2 {
-
-void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
-                    const float* taps, std::int32_t width, std::int32_t height,
-                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
-  fast::CurrentRow<Avx2>(mask, source, destination, taps, width, height, bandCount, bandStart,
-                         radius);
+template <>
+PassSet FastPassSet<PassLevel::AVX2>() {
+  return fast::PassesOver<Avx2>();
 }
 
-void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
-                       const float* taps, std::int32_t width, std::int32_t height,
-                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
-  fast::CurrentColumn<Avx2>(mask, source, destination, taps, width, height, bandCount, bandStart,
-                            radius);
-}
-
-void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
-                   const float* taps, std::int32_t width, std::int32_t height,
-                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
-                   std::int32_t radius) {
-  fast::LegacyRow<Avx2>(mask, source, destination, taps, width, height, columnCount, rowCount,
-                        bandStart, radius);
-}
-
-void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
-                      const float* taps, std::int32_t width, std::int32_t height,
-                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
-                      std::int32_t radius) {
-  fast::LegacyColumn<Avx2>(mask, source, destination, taps, width, height, columnCount, rowCount,
-                           bandStart, radius);
-}
-
-}  // namespace avx2
 }  // namespace tavik

@@ -1,5 +1,5 @@
 // The fast passes for processors with AVX-512 (F, BW, DQ, VL): 16 pixels per group.
-// Compiled with those target flags alone; see blur/fast/PassKernel.h for the design.
+// Compiled with those target flags alone; see blur/fast/GroupKernel.h for the design.
 #include <immintrin.h>
 
 // GCC 12's AVX-512 intrinsics start some results from _mm512_undefined_*(), which its
@@ -10,13 +10,14 @@
 #include <cstdint>
 
 #include "blur/fast/FastPasses.h"
-#include "blur/fast/PassKernel.h"
+#include "blur/fast/PassAdapters.h"
 
 namespace tavik {
 namespace {
 
 struct Avx512 {
   static constexpr int N = 16;
+  // Groups blurred together (tuning constants: see bench/TUNING.md).
   static constexpr int CURRENT_BLOCK = 4;
   static constexpr int LEGACY_BLOCK = 2;
   using F = __m512;
@@ -73,37 +74,9 @@ struct Avx512 {
 
 }  // namespace
 
-namespace avx512 {
-
-void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
-                    const float* taps, std::int32_t width, std::int32_t height,
-                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
-  fast::CurrentRow<Avx512>(mask, source, destination, taps, width, height, bandCount, bandStart,
-                           radius);
+template <>
+PassSet FastPassSet<PassLevel::AVX512>() {
+  return fast::PassesOver<Avx512>();
 }
 
-void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
-                       const float* taps, std::int32_t width, std::int32_t height,
-                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
-  fast::CurrentColumn<Avx512>(mask, source, destination, taps, width, height, bandCount, bandStart,
-                              radius);
-}
-
-void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
-                   const float* taps, std::int32_t width, std::int32_t height,
-                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
-                   std::int32_t radius) {
-  fast::LegacyRow<Avx512>(mask, source, destination, taps, width, height, columnCount, rowCount,
-                          bandStart, radius);
-}
-
-void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
-                      const float* taps, std::int32_t width, std::int32_t height,
-                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
-                      std::int32_t radius) {
-  fast::LegacyColumn<Avx512>(mask, source, destination, taps, width, height, columnCount, rowCount,
-                             bandStart, radius);
-}
-
-}  // namespace avx512
 }  // namespace tavik

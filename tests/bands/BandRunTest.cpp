@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "blur/LineImage.h"
 #include "blur/MaskedPass.h"
 #include "pipeline/BandRun.h"
+#include "support/LineImage.h"
 
 namespace tavik {
 namespace {
@@ -24,6 +24,11 @@ using test::GuardedPlane;
 using test::SENTINEL;
 
 enum class RunKind { kCurrentRows, kCurrentColumns, kLegacyRows, kLegacyColumns };
+
+void PrintTo(RunKind kind, std::ostream* os) {
+  const char* const names[] = {"current rows", "current columns", "legacy rows", "legacy columns"};
+  *os << names[static_cast<int>(kind)];
+}
 
 bool ByRows(RunKind kind) { return kind == RunKind::kCurrentRows || kind == RunKind::kLegacyRows; }
 

@@ -1,11 +1,11 @@
-// Tap values of both kernels against exp() to the printed precision, and their exact shape:
-// centre 1, symmetry, nothing written past the last tap.
+// Tap values of both kernels bit for bit, worked independently from the stated constants, and
+// their exact shape: centre 1, symmetry, nothing written past the last tap.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "blur/Kernels.h"
-#include "blur/LineImage.h"
+#include "support/LineImage.h"
 
 namespace tavik::test {
 namespace {
@@ -34,30 +34,70 @@ TEST(CurrentKernel, ExactTapsFromTheUnroundedRadius) {
   }
 }
 
-// Amount 5 (the defaults, radius 5 from r = 5): s = 1.6666667, taps exp(-j^2 / 5.5555557).
-TEST(CurrentKernel, DefaultAmount) {
-  float taps[6];
-  BuildCurrentKernel(taps, 5.0f, 5);
-  const float expected[] = {1.0f, 0.835270f, 0.486752f, 0.197899f, 0.056135f, 0.011109f};
-  for (int j = 0; j < 6; ++j) EXPECT_NEAR(expected[j], taps[j], 1e-6) << "tap " << j;
+// The taps of the radius schedules at amounts 5 (the defaults: r = 5 then 3) and 10 (r = 10,
+// 5.477..., 3), bit for bit. Worked from the stated constants by tests/golden/derive_frames.py
+// --taps with correctly rounded exp; a spread formed as r / 3 instead of r * 0.33333334f moves
+// the last bit of several of them.
+TEST(CurrentKernel, ExactTapsOfTheScheduleRadii) {
+  struct Case {
+    float r;
+    std::int32_t radius;
+    std::vector<float> taps;
+  };
+  const Case cases[] = {
+      {5.0f,
+       5,
+       {1.0f, 0x1.aba88ap-1f, 0x1.f26f32p-2f, 0x1.954bfp-3f, 0x1.cbdb2cp-5f, 0x1.6c051p-7f}},
+      {10.0f,
+       10,
+       {1.0f, 0x1.e9788p-1f, 0x1.aba88ap-1f, 0x1.557dfep-1f, 0x1.f26f32p-2f, 0x1.4c71b4p-2f,
+        0x1.954bfp-3f, 0x1.c39618p-4f, 0x1.cbdb2cp-5f, 0x1.abf93p-6f, 0x1.6c051p-7f}},
+      {0x1.5e8adep2f,
+       5,
+       {1.0f, 0x1.b8aeb8p-1f, 0x1.18fdd8p-1f, 0x1.09764cp-2f, 0x1.7394b4p-4f, 0x1.8150ap-6f}},
+      {1.0f, 1, {1.0f, 0x1.6c051p-7f}},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> taps(c.taps.size() + 1, SENTINEL);
+    BuildCurrentKernel(taps.data(), c.r, c.radius);
+    for (std::size_t j = 0; j < c.taps.size(); ++j) {
+      EXPECT_TRUE(SameFloat(c.taps[j], taps[j])) << "r " << c.r << " tap " << j;
+    }
+    EXPECT_TRUE(SameFloat(SENTINEL, taps.back())) << "r " << c.r << " wrote past radius";
+  }
 }
 
-// The legacy example frames at full resolution, smoothness 100: sigma of the first repetition
-// and the taps at offsets 1..K.
-TEST(SymmetricKernel, LegacyExampleFrames) {
+// The legacy schedules at smoothness 100, full resolution: amount 5 (the defaults, K = 5, sigma
+// h then h / 2), 10 (K = 10, three repetitions), 3 and 1; taps at offsets 1..K, bit for bit, from
+// tests/golden/derive_frames.py --taps.
+TEST(SymmetricKernel, ExactTapsOfTheScheduleSpreads) {
   struct Case {
     std::int32_t k;
     float sigma;
     std::vector<float> offsets;
   };
   const Case cases[] = {
-      {5, 8.333334f, {0.992826f, 0.971611f, 0.937255f, 0.891188f, 0.835270f}},
-      {3, 3.0f, {0.945959f, 0.800737f, 0.606531f}},
-      {1, 0.33333334f, {0.011109f}},
+      {5,
+       0x1.0aaaacp3f,
+       {0x1.fc53acp-1f, 0x1.f176f8p-1f, 0x1.dfdfep-1f, 0x1.c849c8p-1f, 0x1.aba88ap-1f}},
+      {5,
+       0x1.0aaaacp2f,
+       {0x1.f176f8p-1f, 0x1.c849c8p-1f, 0x1.8b182ap-1f, 0x1.42f574p-1f, 0x1.f26f34p-2f}},
       {10,
-       33.333336f,
-       {0.999550f, 0.998202f, 0.995958f, 0.992826f, 0.988813f, 0.983931f, 0.978191f, 0.971611f,
-        0.964206f, 0.955997f}},
+       0x1.0aaaacp5f,
+       {0x1.ffc508p-1f, 0x1.ff1448p-1f, 0x1.fdee3cp-1f, 0x1.fc53acp-1f, 0x1.fa45b4p-1f,
+        0x1.f7c5bep-1f, 0x1.f4d57ep-1f, 0x1.f176f8p-1f, 0x1.edac74p-1f, 0x1.e9788p-1f}},
+      {10,
+       0x1.0aaaacp4f,
+       {0x1.ff1448p-1f, 0x1.fc53acp-1f, 0x1.f7c5bep-1f, 0x1.f176f8p-1f, 0x1.e9788p-1f,
+        0x1.dfdfep-1f, 0x1.d4c69cp-1f, 0x1.c849c8p-1f, 0x1.ba898ap-1f, 0x1.aba88ap-1f}},
+      {10,
+       0x1.638e3ap3f,
+       {0x1.fdee3cp-1f, 0x1.f7c5bep-1f, 0x1.edac72p-1f, 0x1.dfdfep-1f, 0x1.ceb2b2p-1f,
+        0x1.ba8988p-1f, 0x1.a3d724p-1f, 0x1.8b1828p-1f, 0x1.70ceb4p-1f, 0x1.557dfcp-1f}},
+      {3, 3.0f, {0x1.e454ccp-1f, 0x1.99fa4p-1f, 0x1.368b3p-1f}},
+      {3, 1.5f, {0x1.99fa4p-1f, 0x1.a4fa9ep-2f, 0x1.152aaap-3f}},
+      {1, 0x1.555556p-2f, {0x1.6c051p-7f}},
   };
   for (const auto& c : cases) {
     std::vector<float> taps(2 * c.k + 3, SENTINEL);
@@ -65,7 +105,8 @@ TEST(SymmetricKernel, LegacyExampleFrames) {
     const float* centre = taps.data() + 1 + c.k;
     EXPECT_EQ(1.0f, centre[0]) << "K " << c.k;
     for (std::int32_t i = 1; i <= c.k; ++i) {
-      EXPECT_NEAR(c.offsets[i - 1], centre[i], 1e-6) << "K " << c.k << " offset " << i;
+      EXPECT_TRUE(SameFloat(c.offsets[i - 1], centre[i]))
+          << "K " << c.k << " sigma " << c.sigma << " offset " << i;
       EXPECT_TRUE(SameFloat(centre[i], centre[-i])) << "K " << c.k << " offset " << i;
     }
     EXPECT_TRUE(SameFloat(SENTINEL, taps.front())) << "K " << c.k;

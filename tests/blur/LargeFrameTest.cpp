@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "blur/LineImage.h"
 #include "blur/MaskedPass.h"
+#include "support/LineImage.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -73,7 +73,16 @@ class LargeFrame : public ::testing::Test {
     }
   }
 
-  // R 10.5, 9, 6 over W 1.75, 2, 1.75, counted from the end.
+  // Both modes write the run's pixels; the sentinel between the passes shows which pass wrote.
+  void ClearRun(bool rows) {
+    for (std::int32_t i = 0; i < 3; ++i) {
+      float* colour = destination_.as<float>() + 3 * Pixel(rows, i);
+      for (std::int32_t c = 0; c < 3; ++c) colour[c] = SENTINEL;
+    }
+  }
+
+  // R 10.5, 9, 6 over W 1.75, 2, 1.75, counted from the end, each sum times the rounded
+  // reciprocal of its weight; both modes weigh the same window of two on each side alike.
   void ExpectRun(bool rows) {
     const float expected[] = {0x1.800002p+2f, 4.5f, 0x1.b6db7p+1f};
     const float* out = destination_.as<float>();
@@ -81,6 +90,7 @@ class LargeFrame : public ::testing::Test {
       const std::ptrdiff_t p = Pixel(rows, i);
       EXPECT_TRUE(SameFloat(expected[i], out[3 * p])) << "pixel " << i << " from the end";
       EXPECT_TRUE(SameFloat(1, out[3 * p + 1])) << "pixel " << i << " from the end";
+      EXPECT_TRUE(SameFloat(0, out[3 * p + 2])) << "pixel " << i << " from the end";
     }
   }
 };
@@ -92,6 +102,7 @@ TEST_F(LargeFrame, RowPassesReachTheLastRow) {
                  currentTaps, WIDTH, HEIGHT, 1, HEIGHT - 1, 2);
   ExpectRun(true);
 
+  ClearRun(true);
   const float legacyTaps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
   LegacyRowPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(), legacyTaps,
                 WIDTH, HEIGHT, WIDTH, 1, HEIGHT - 1, 2);
@@ -105,6 +116,7 @@ TEST_F(LargeFrame, ColumnPassesReachTheLastColumn) {
                     currentTaps, WIDTH, HEIGHT, 1, WIDTH - 1, 2);
   ExpectRun(false);
 
+  ClearRun(false);
   const float legacyTaps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
   LegacyColumnPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
                    legacyTaps, WIDTH, HEIGHT, 1, HEIGHT, WIDTH - 1, 2);

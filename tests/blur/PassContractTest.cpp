@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "blur/LineImage.h"
 #include "blur/MaskedPass.h"
+#include "support/LineImage.h"
 
 namespace tavik::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "blur/ExactMath.h"
-#include "exactmath/FloatBits.h"
+#include "exactmath/ExactMathChecks.h"
 #include "tools/exactmath_verify/MpfrReference.h"
 
 namespace tavik::exactmath {
@@ -23,7 +23,7 @@ struct ExpCase {
 };
 
 ::testing::AssertionResult MatchesMpfr(float x) {
-  return SameFloat(ExactExpf(x), MpfrExpf(x)) << " for exp(" << std::hexfloat << x << ")";
+  return SameResult(ExactExpf(x), MpfrExpf(x)) << " for exp(" << std::hexfloat << x << ")";
 }
 
 TEST(ExactExpf, SpecialValuesAndThresholds) {
@@ -50,7 +50,7 @@ TEST(ExactExpf, SpecialValuesAndThresholds) {
   };
   for (const ExpCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(SameFloat(ExactExpf(c.x), c.expected)) << " x = " << std::hexfloat << c.x;
+    EXPECT_TRUE(SameResult(ExactExpf(c.x), c.expected)) << " x = " << std::hexfloat << c.x;
     EXPECT_TRUE(MatchesMpfr(c.x));
   }
 }
@@ -97,7 +97,7 @@ TEST(ExactExpf, HardestToRoundArguments) {
       {0x1.036492p+1f, 0x1.e59a28p+2f, "2^-50.25"},   {0x1.8d7cb6p-12f, 0x1.0018dap+0f, "2^-49.96"},
   };
   for (const ExpCase& c : cases) {
-    EXPECT_TRUE(SameFloat(ExactExpf(c.x), c.expected)) << " x = " << std::hexfloat << c.x;
+    EXPECT_TRUE(SameResult(ExactExpf(c.x), c.expected)) << " x = " << std::hexfloat << c.x;
     EXPECT_TRUE(MatchesMpfr(c.x));
   }
 }

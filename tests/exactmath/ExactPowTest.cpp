@@ -8,7 +8,7 @@
 #include <random>
 
 #include "blur/ExactMath.h"
-#include "exactmath/FloatBits.h"
+#include "exactmath/ExactMathChecks.h"
 #include "tools/exactmath_verify/MpfrReference.h"
 
 namespace tavik::exactmath {
@@ -27,13 +27,13 @@ struct PowCase {
 float Root(int k) { return 1.0f / static_cast<float>(k); }
 
 ::testing::AssertionResult MatchesMpfr(float x, float y) {
-  return SameFloat(ExactPowf(x, y), MpfrPowf(x, y))
+  return SameResult(ExactPowf(x, y), MpfrPowf(x, y))
          << " for pow(" << std::hexfloat << x << ", " << y << ")";
 }
 
 void ExpectCases(const PowCase* begin, const PowCase* end) {
   for (const PowCase* c = begin; c != end; ++c) {
-    EXPECT_TRUE(SameFloat(ExactPowf(c->x, c->y), c->expected))
+    EXPECT_TRUE(SameResult(ExactPowf(c->x, c->y), c->expected))
         << " for pow(" << std::hexfloat << c->x << ", " << c->y << ")";
     EXPECT_TRUE(MatchesMpfr(c->x, c->y));
   }

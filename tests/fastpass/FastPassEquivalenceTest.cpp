@@ -13,6 +13,7 @@
 #include "PassImage.h"
 #include "blur/Kernels.h"
 #include "blur/PassSet.h"
+#include "support/Printers.h"
 
 namespace tavik {
 namespace {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "blur/FloatBits.h"
+#include "support/FloatCompare.h"
 
 namespace tavik::testing {
 namespace {
@@ -120,28 +121,21 @@ std::vector<float> SentinelPlane(const PassImage& image) {
 
 std::string FirstDifference(const std::vector<float>& expected, const std::vector<float>& actual,
                             std::int32_t width) {
-  if (expected.size() == actual.size() &&
-      std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)) == 0) {
-    return {};
+  if (expected.size() != actual.size()) {
+    return "sizes differ: expected " + std::to_string(expected.size()) + " floats, got " +
+           std::to_string(actual.size());
   }
-  std::size_t differing = 0;
-  std::size_t first = expected.size();
-  for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-    if (BitsOf(expected[i]) != BitsOf(actual[i]) &&
-        !(std::isnan(expected[i]) && std::isnan(actual[i]))) {
-      ++differing;
-      if (first == expected.size()) first = i;
-    }
+  if (expected.empty()) return {};
+  // Arithmetic fixes no NaN payload, so an expected NaN stands for any NaN.
+  std::vector<float> wanted(expected);
+  for (float& value : wanted) {
+    if (std::isnan(value)) value = test::AnyNan();
   }
-  if (differing == 0) return {};
-  std::ostringstream out;
-  const std::size_t pixel = first / 3;
-  out << differing << " values differ; first at x " << pixel % static_cast<std::size_t>(width)
-      << ", y " << pixel / static_cast<std::size_t>(width) << ", channel " << first % 3
-      << ": expected " << expected[first] << " (0x" << std::hex << BitsOf(expected[first])
-      << "), got " << std::dec << actual[first] << " (0x" << std::hex << BitsOf(actual[first])
-      << ")";
-  return out.str();
+  const auto height =
+      static_cast<std::int32_t>(wanted.size() / 3 / static_cast<std::size_t>(width));
+  const ::testing::AssertionResult same =
+      test::SamePlanes({wanted.data(), width, height, 3}, {actual.data(), width, height, 3});
+  return same ? std::string() : std::string(same.message());
 }
 
 const char* MaskName(MaskKind kind) {

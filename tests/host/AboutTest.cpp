@@ -16,11 +16,7 @@ namespace {
 using inprocess::InProcessHost;
 
 std::vector<std::string> AcquiredSuites(InProcessHost& host) {
-  std::vector<std::string> subjects;
-  for (const inprocess::HostCall& call : host.ledger().CallsNamed("AcquireSuite")) {
-    subjects.push_back(call.args.substr(0, call.args.find(" -> ")));
-  }
-  return subjects;
+  return host.ledger().ArgumentsOf("AcquireSuite");
 }
 
 TEST(About, ShowsNameVersionAndDescription) {

@@ -141,6 +141,10 @@ struct AddParamFailure {
   PF_Err code;
 };
 
+void PrintTo(const AddParamFailure& failure, std::ostream* os) {
+  *os << "call " << failure.failing_call << " fails with " << failure.code;
+}
+
 class ParamsSetupFailure : public ::testing::TestWithParam<AddParamFailure> {};
 
 TEST_P(ParamsSetupFailure, StopsAtTheFailingCallAndLeavesNumParams) {

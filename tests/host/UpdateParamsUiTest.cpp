@@ -30,11 +30,6 @@ const std::string DISPOSE_STREAM = "AEGP_DisposeStream";
 const std::string GET_FLAGS = "AEGP_GetDynamicStreamFlags";
 const std::string SET_FLAG = "AEGP_SetDynamicStreamFlag";
 
-// A call's arguments without the note of what the host handed back (" -> ...").
-std::string ArgsOf(const inprocess::HostCall& call) {
-  return call.args.substr(0, call.args.find(" -> "));
-}
-
 std::vector<std::string> AegpCalls(InProcessHost& host) {
   std::vector<std::string> names;
   for (const std::string& name : host.ledger().CallNames()) {
@@ -44,11 +39,7 @@ std::vector<std::string> AegpCalls(InProcessHost& host) {
 }
 
 std::vector<std::string> AcquiredSuites(InProcessHost& host) {
-  std::vector<std::string> subjects;
-  for (const inprocess::HostCall& call : host.ledger().CallsNamed("AcquireSuite")) {
-    subjects.push_back(ArgsOf(call));
-  }
-  return subjects;
+  return host.ledger().ArgumentsOf("AcquireSuite");
 }
 
 // An instance with its parameters added, and the call log cleared.
@@ -71,9 +62,9 @@ TEST_F(UpdateParamsUi, HidesBlurSmoothnessOnlyAndEveryTime) {
     EXPECT_EQ(AegpCalls(host_),
               (std::vector<std::string>{GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM,
                                         DISPOSE_EFFECT}));
-    EXPECT_EQ(ArgsOf(host_.ledger().CallsNamed(GET_EFFECT).at(0)), "plugin=0");
-    EXPECT_EQ(ArgsOf(host_.ledger().CallsNamed(GET_STREAM).at(0)), "plugin=0 index=2");
-    EXPECT_EQ(ArgsOf(host_.ledger().CallsNamed(SET_FLAG).at(0)), "flag=2 undoable=0 set=1");
+    EXPECT_EQ(host_.ledger().CallsNamed(GET_EFFECT).at(0).Arguments(), "plugin=0");
+    EXPECT_EQ(host_.ledger().CallsNamed(GET_STREAM).at(0).Arguments(), "plugin=0 index=2");
+    EXPECT_EQ(host_.ledger().CallsNamed(SET_FLAG).at(0).Arguments(), "flag=2 undoable=0 set=1");
     for (PF_ParamIndex index = BLUR_INPUT; index < BLUR_NUM_PARAMS; ++index) {
       EXPECT_EQ(host_.aegp().Flags(index),
                 index == BLUR_SMOOTHNESS ? AEGP_DynStreamFlags{AEGP_DynStreamFlag_HIDDEN} : 0u)

@@ -66,6 +66,8 @@ struct LayerRequest {
   PF_LRect result;
 };
 
+void PrintTo(const LayerRequest& r, std::ostream* os) { *os << r.name; }
+
 class LayerCheckouts : public CommandsTest, public ::testing::WithParamInterface<LayerRequest> {};
 
 // checkout_layer delivers the part of the 100 x 80 layer that the request covers.
@@ -82,8 +84,8 @@ TEST_P(LayerCheckouts, ResultIsTheLayerWithinTheRequest) {
   EXPECT_TRUE(SameRect(result.result_rect, GetParam().result));
   EXPECT_TRUE(SameRect(result.max_result_rect, GetParam().result));
   EXPECT_EQ(result.solid, 0);
-  const std::string args = host_.ledger().CallsNamed("checkout_layer")[0].args;
-  EXPECT_EQ(args.find("index=0 id=0 rect="), 0u) << args;
+  const std::string args = host_.ledger().CallsNamed("checkout_layer")[0].Arguments();
+  EXPECT_EQ(args.rfind("index=0 id=0 rect=", 0), 0u) << args;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,6 +185,8 @@ struct DepthCase {
   A_short bitdepth;
   A_long deep;
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderDepths : public ScriptedHostTest, public ::testing::WithParamInterface<DepthCase> {};
 

@@ -77,6 +77,8 @@ struct WorldFault {
   bool output_null;
 };
 
+void PrintTo(const WorldFault& fault, std::ostream* os) { *os << fault.call; }
+
 class NullWorlds : public FaultTest, public ::testing::WithParamInterface<WorldFault> {};
 
 TEST_P(NullWorlds, CheckoutSucceedsWithoutAWorld) {

@@ -14,6 +14,8 @@ struct ShapeCase {
   WorldShape shape;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 const ShapeCase kShapes[] = {
     {"8bit_tight", {PixelDepth::k8, 5, 3, 0, RowOrder::kTopDown}},
     {"8bit_padded", {PixelDepth::k8, 5, 3, 7, RowOrder::kTopDown}},

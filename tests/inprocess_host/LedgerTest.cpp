@@ -1,7 +1,6 @@
 // The ledger catches what a module keeps and what it releases wrongly.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,8 +40,10 @@ struct LeakCase {
   Script script;
   Holding kind;
   const char* key;
-  std::size_t outstanding_lines = 1;
+  std::size_t held_things = 1;
 };
+
+void PrintTo(const LeakCase& c, std::ostream* os) { *os << c.name; }
 
 const LeakCase kLeaks[] = {
     {"suite_never_released",
@@ -112,10 +113,7 @@ TEST_P(LedgerLeaks, NamesWhatIsStillHeld) {
   EXPECT_EQ(ledger.HeldOf(GetParam().kind, GetParam().key), 1u) << ledger.Report();
   EXPECT_NE(ledger.Outstanding().find(GetParam().key), std::string::npos) << ledger.Outstanding();
   // Nothing else is outstanding: the rest was given back.
-  const std::string outstanding = ledger.Outstanding();
-  EXPECT_EQ(static_cast<std::size_t>(std::count(outstanding.begin(), outstanding.end(), '\n')),
-            GetParam().outstanding_lines)
-      << outstanding;
+  EXPECT_EQ(ledger.HeldThings(), GetParam().held_things) << ledger.Outstanding();
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaks, LedgerLeaks, ::testing::ValuesIn(kLeaks),
@@ -158,6 +156,8 @@ struct MisuseCase {
   PF_Err answer;     // what the script returns: the host's answer to the misuse
   const char* what;  // expected in the violation
 };
+
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
 
 const MisuseCase kMisuses[] = {
     {"release_never_acquired",

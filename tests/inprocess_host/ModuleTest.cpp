@@ -6,6 +6,7 @@
 
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
+#include "support/Printers.h"
 
 namespace tavik::inprocess {
 namespace {

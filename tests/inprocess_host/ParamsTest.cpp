@@ -47,6 +47,8 @@ struct OriginCase {
   A_long checkbox;
 };
 
+void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.name; }
+
 class ParamOrigins : public ParamsTest, public ::testing::WithParamInterface<OriginCase> {};
 
 // Only the checkbox carries PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS: an old project gives it the

@@ -10,6 +10,7 @@
 
 #include "TavikHostApi.h"
 #include "inprocess_host/InProcessHost.h"
+#include "support/Printers.h"
 
 namespace tavik::inprocess::testing {
 

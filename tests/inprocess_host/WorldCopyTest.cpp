@@ -13,6 +13,8 @@ struct CopyCase {
   WorldShape dst;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 const CopyCase kCopies[] = {
     {"8bit_same",
      {PixelDepth::k8, 5, 4, 0, RowOrder::kTopDown},
@@ -137,6 +139,8 @@ struct BadCopy {
   bool rect_outside;
   const char* what;
 };
+
+void PrintTo(const BadCopy& c, std::ostream* os) { *os << c.name; }
 
 class BadCopies : public WorldCopyTest, public ::testing::WithParamInterface<BadCopy> {};
 

@@ -130,7 +130,7 @@ TEST_F(FrameTest, AmountBelowOnePixelAfterDownsamplingBlursNothing) {
     EXPECT_TRUE(SamePixels(input, output)) << "legacy " << legacy;
     EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 4u);
     // The taps are a single float.
-    EXPECT_EQ(host_.ledger().CallsNamed("host_new_handle").at(2).args.rfind("size=4 ", 0), 0u);
+    EXPECT_EQ(host_.ledger().CallsNamed("host_new_handle").at(2).Arguments(), "size=4");
   }
 }
 

@@ -11,6 +11,8 @@
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
+#include "support/Printers.h"
+#include "support/WorldCompare.h"
 
 namespace tavik {
 
@@ -101,22 +103,6 @@ class ModuleTest : public ::testing::Test {
   InProcessHost host_{entryPointFunc};
 };
 
-// Every channel of every pixel equal.
-inline ::testing::AssertionResult SamePixels(const HostWorld& expected, const HostWorld& actual) {
-  if (expected.SamePixels(actual)) return ::testing::AssertionSuccess();
-  for (A_long y = 0; y < expected.Height(); ++y) {
-    for (A_long x = 0; x < expected.Width(); ++x) {
-      const PixelValue e = expected.Get(x, y);
-      const PixelValue a = actual.Get(x, y);
-      if (e.alpha != a.alpha || e.red != a.red || e.green != a.green || e.blue != a.blue) {
-        return ::testing::AssertionFailure()
-               << "first difference at (" << x << ", " << y << "): expected argb " << e.alpha << " "
-               << e.red << " " << e.green << " " << e.blue << ", got " << a.alpha << " " << a.red
-               << " " << a.green << " " << a.blue;
-      }
-    }
-  }
-  return ::testing::AssertionFailure() << "worlds differ in shape or depth";
-}
+using test::SamePixels;
 
 }  // namespace tavik

@@ -9,6 +9,7 @@
 #include "blur/FloatBits.h"
 #include "inprocess_host/HostWorld.h"
 #include "pipeline/PixelTransfer.h"
+#include "support/Printers.h"
 
 namespace tavik {
 namespace {

@@ -71,8 +71,7 @@ TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
     ASSERT_EQ(host_.SmartPreRender(frame, &output), PF_Err_NONE);
     const auto checkouts = host_.ledger().CallsNamed("checkout_layer");
     ASSERT_EQ(checkouts.size(), 1u);
-    const std::string& args = checkouts[0].args;
-    EXPECT_EQ(args.substr(0, args.find(" ->")),
+    EXPECT_EQ(checkouts[0].Arguments(),
               "index=0 id=0 rect=" + c.checkedOut + " time=0 step=1 scale=30");
     EXPECT_TRUE(output.result_rect == c.result) << Text(output.result_rect);
     EXPECT_TRUE(output.max_result_rect == c.result) << Text(output.max_result_rect);

@@ -11,6 +11,13 @@
 #include "rawhost/RawSession.h"
 #include "windows/frames/FrameRender.h"
 
+namespace tavik::crosscheck {
+
+// GoogleTest looks for a parameter's printer in the parameter type's namespace.
+void PrintTo(const FrameCase& frame, std::ostream* os) { *os << frame.name; }
+
+}  // namespace tavik::crosscheck
+
 namespace tavik::rawhost {
 namespace {
 

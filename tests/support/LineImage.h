@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/FloatCompare.h"
+
 namespace tavik::test {
 
 struct Rgb {
@@ -34,14 +36,6 @@ struct CaseAndDirectionName {
     return std::string(std::get<0>(info.param).name) + DirectionName(std::get<1>(info.param));
   }
 };
-
-// A NaN with a payload of its own, which a copy must keep bit for bit.
-float PayloadNan();
-// As an expected value: any NaN is accepted, since arithmetic fixes no payload.
-float AnyNan();
-
-// Equal bit for bit, so -0 and +0 differ and NaN payloads count; AnyNan() accepts any NaN.
-::testing::AssertionResult SameFloat(float expected, float actual);
 
 inline constexpr float SENTINEL = -12345.5f;
 

@@ -1,11 +1,7 @@
-#include "blur/LineImage.h"
+#include "support/LineImage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <iomanip>
-#include <limits>
-#include <sstream>
 
 #include "blur/FloatBits.h"
 
@@ -14,12 +10,6 @@ namespace {
 
 constexpr float STRAY_COLOUR = 1.0e6f;
 
-std::string Hex(float value) {
-  std::ostringstream text;
-  text << std::hexfloat << value << " (0x" << std::hex << BitsOf(value) << ")";
-  return text.str();
-}
-
 }  // namespace
 
 std::string DirectionName(Direction direction) {
@@ -27,19 +17,6 @@ std::string DirectionName(Direction direction) {
 }
 
 void PrintTo(Direction direction, std::ostream* os) { *os << DirectionName(direction); }
-
-float PayloadNan() { return FloatFromBits(0x7fc0beefu); }
-float AnyNan() { return std::numeric_limits<float>::quiet_NaN(); }
-
-::testing::AssertionResult SameFloat(float expected, float actual) {
-  const bool anyNan = BitsOf(expected) == BitsOf(AnyNan());
-  if (anyNan ? std::isnan(actual) : BitsOf(expected) == BitsOf(actual)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure()
-         << "expected " << (anyNan ? std::string("any NaN") : Hex(expected)) << ", got "
-         << Hex(actual);
-}
 
 GuardedPlane::GuardedPlane(std::size_t count, float fill) : storage_(count + 2 * GUARD, SENTINEL) {
   std::fill(storage_.begin() + GUARD, storage_.end() - GUARD, fill);

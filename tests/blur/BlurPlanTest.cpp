@@ -9,9 +9,12 @@
 
 #include "blur/CurrentPlan.h"
 #include "blur/LegacyPlan.h"
+#include "support/FloatCompare.h"
 
 namespace tavik {
 namespace {
+
+using test::SameFloat;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -32,9 +35,9 @@ TEST(CurrentPlanTest, NoOpOnlyForZeroOrNaN) {
 }
 
 TEST(CurrentPlanTest, ScalingFormsTheQuotientFirst) {
-  EXPECT_EQ(ScaleCurrentAmount(10.0f, 1, 2), 5.0f);
+  EXPECT_TRUE(SameFloat(5.0f, ScaleCurrentAmount(10.0f, 1, 2)));
   // (1/3) * 0.625 and (0.625 * 1) / 3 differ in the last bit.
-  EXPECT_EQ(ScaleCurrentAmount(0.625f, 1, 3), 0.208333343f);
+  EXPECT_TRUE(SameFloat(0.208333343f, ScaleCurrentAmount(0.625f, 1, 3)));
   // The denominator is unsigned: 2^31 + 2^30 is a large positive factor below, not a negative.
   EXPECT_GT(ScaleCurrentAmount(1.0f, 1, 0xC0000000u), 0.0f);
 }
@@ -47,19 +50,23 @@ TEST(CurrentPlanTest, RadiusScheduleExamples) {
     std::vector<std::int32_t> radii;
   };
   const Case cases[] = {
-      {5.0f, 1, 1.0f, {5}},    {5.0f, 2, 0.6f, {5, 3}},       {10.0f, 3, 0.547722578f, {10, 5, 3}},
-      {1.5f, 2, 2.0f, {1, 3}}, {3.0f, 4, 1.0f, {3, 3, 3, 3}}, {5.0f, 0, 1.0f, {}},
+      {5.0f, 1, 1.0f, {5}},
+      {5.0f, 2, 0x1.333334p-1f, {5, 3}},
+      {10.0f, 3, 0x1.186f18p-1f, {10, 5, 3}},
+      {1.5f, 2, 2.0f, {1, 3}},
+      {3.0f, 4, 1.0f, {3, 3, 3, 3}},
+      {5.0f, 0, 1.0f, {}},
       {5.0f, -2, 1.0f, {}},
   };
   for (const Case& c : cases) {
     const CurrentPlan plan(c.amount, c.repeat);
     EXPECT_FALSE(plan.LeavesCopy());
-    EXPECT_FLOAT_EQ(plan.Ratio(), c.ratio) << c.amount << " x " << c.repeat;
+    EXPECT_TRUE(SameFloat(c.ratio, plan.Ratio())) << c.amount << " x " << c.repeat;
     EXPECT_EQ(Radii(plan), c.radii) << c.amount << " x " << c.repeat;
   }
   const CurrentPlan tenThree(10.0f, 3);
-  EXPECT_FLOAT_EQ(tenThree.Repetition(1).r, 5.47722578f);
-  EXPECT_EQ(tenThree.Repetition(0).r, 10.0f);
+  EXPECT_TRUE(SameFloat(0x1.5e8adep+2f, tenThree.Repetition(1).r));  // 10 * sqrt(0.3f)
+  EXPECT_TRUE(SameFloat(10.0f, tenThree.Repetition(0).r));
 }
 
 TEST(CurrentPlanTest, TapsHoldTheLargestRadiusThatRuns) {
@@ -86,10 +93,10 @@ TEST(CurrentPlanTest, AmountsWithoutARadiusBlurNothing) {
 }
 
 TEST(CurrentPlanTest, PowerBySquareAndMultiply) {
-  EXPECT_EQ(SquareAndMultiply(0.3f, 0), 1.0f);
-  EXPECT_EQ(SquareAndMultiply(0.3f, 1), 0.3f);
+  EXPECT_TRUE(SameFloat(1.0f, SquareAndMultiply(0.3f, 0)));
+  EXPECT_TRUE(SameFloat(0.3f, SquareAndMultiply(0.3f, 1)));
   // x * (x^2)^2 differs in the last bit from ((((x * x) * x) * x) * x) here.
-  EXPECT_EQ(SquareAndMultiply(0.99879998f, 5), 0.994014263f);
+  EXPECT_TRUE(SameFloat(0.994014263f, SquareAndMultiply(0.99879998f, 5)));
 }
 
 LegacyPlanInput Legacy(float amount, std::int32_t num, std::uint32_t den, std::int32_t bias = 1,
@@ -101,18 +108,18 @@ TEST(LegacyPlanTest, RadiusAndSpreadExamples) {
   const LegacyPlan defaults(Legacy(5.0f, 1, 1));
   EXPECT_EQ(defaults.K(), 5);
   EXPECT_EQ(defaults.TapsCount(), 11);
-  EXPECT_EQ(defaults.Sigma(1), 8.33333397f);
-  EXPECT_EQ(defaults.Sigma(2), 4.16666698f);
+  EXPECT_TRUE(SameFloat(8.33333397f, defaults.Sigma(1)));
+  EXPECT_TRUE(SameFloat(4.16666698f, defaults.Sigma(2)));
 
   // Half resolution horizontally: K and the spread both follow the factor.
   const LegacyPlan half(Legacy(5.0f, 1, 2));
   EXPECT_EQ(half.K(), 2);
-  EXPECT_EQ(half.Sigma(1), 4.16666698f);
-  EXPECT_EQ(half.Sigma(2), 2.08333349f);
+  EXPECT_TRUE(SameFloat(4.16666698f, half.Sigma(1)));
+  EXPECT_TRUE(SameFloat(2.08333349f, half.Sigma(2)));
 
   // No repetition runs for another bias or no repeat, so the spread keeps its full-size value.
-  EXPECT_EQ(LegacyPlan(Legacy(5.0f, 1, 2, 3)).Spread(), 8.33333397f);
-  EXPECT_EQ(LegacyPlan(Legacy(5.0f, 1, 2, 1, 0)).Spread(), 8.33333397f);
+  EXPECT_TRUE(SameFloat(8.33333397f, LegacyPlan(Legacy(5.0f, 1, 2, 3)).Sigma(1)));
+  EXPECT_TRUE(SameFloat(8.33333397f, LegacyPlan(Legacy(5.0f, 1, 2, 1, 0)).Sigma(1)));
 
   EXPECT_EQ(LegacyPlan(Legacy(2.0f, 1, 4)).K(), 0);
   EXPECT_EQ(LegacyPlan(Legacy(2.0f, 1, 4)).TapsCount(), 1);

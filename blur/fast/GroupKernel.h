@@ -1,0 +1,306 @@
+// The group kernel of the fast masked passes, written once over a small vector interface `V`
+// that each instruction-set file supplies.
+//
+// A group is V::N adjacent pixels of one image row: 3N floats, three vector registers with red,
+// green and blue left interleaved. Every lane follows exactly the walk of the plain pass for its
+// own pixel: the same products rounded to float, added in the same order (backward taps d = 0, 1,
+// 2, ..., then forward taps d = 1, 2, ...), one reciprocal per pixel. Only the pixels are side by
+// side, never the taps, so each lane's result is the plain result bit for bit. The tap weight of
+// a step is the same for every lane, and the neighbours of the N pixels are again N adjacent
+// pixels: along a row one pixel over, along a column one row over. So the row pass and the column
+// pass are the same loop with a different neighbour step.
+//
+// Each lane's run reach (RunExtents.h) is known before the loop. The taps every lane of a block
+// takes run unmasked (the head); the rest run per group with the lanes that have stopped keeping
+// their sums by a masked add (the tail). Stopped lanes are never multiplied by zero: a sample may
+// be infinite or not a number. Blocks of several groups (V::CURRENT_BLOCK, V::LEGACY_BLOCK) keep
+// enough independent sums in flight to hide the latency of the additions; a block whose every
+// lane reaches the radius on both sides takes its weight total from the tap table instead of
+// summing it lane by lane.
+//
+// Included only by the per-instruction-set files; see RunExtents.h for the unnamed namespace.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "blur/fast/RunExtents.h"
+
+namespace tavik::fast {
+namespace {
+
+// The weights of one pass: backward tap d weighs centre[backSign * d], forward tap d centre[d].
+struct TapTable {
+  const float* centre;
+  std::ptrdiff_t backSign;
+  std::int32_t radius;
+  float fullWeight;  // the weight total of a pixel whose run reaches the radius on both sides
+};
+
+// The running state of one group.
+template <class V>
+struct GroupSums {
+  typename V::F colour[3];
+  typename V::F weight;
+  typename V::F last[3];     // legacy: the sample each lane visited last
+  typename V::M differs[3];  // legacy: lanes whose samples have differed
+};
+
+// A group's run reach, in pixel lanes and spread over the three colour registers.
+template <class V>
+struct GroupReach {
+  typename V::I pixel;
+  typename V::I spread[3];
+  std::int32_t lowest;   // over opaque lanes; above radius when none is opaque
+  std::int32_t highest;  // NO_RUN when no lane is opaque
+};
+
+template <class V>
+inline GroupReach<V> ReachOf(const std::int32_t* runs, std::int32_t radius) {
+  GroupReach<V> reach;
+  reach.pixel = V::LoadInts(runs);
+  for (int c = 0; c < 3; ++c) reach.spread[c] = V::Spread(reach.pixel, c);
+  reach.lowest = V::MinOpaque(reach.pixel, radius + 1);
+  reach.highest = V::Max(reach.pixel);
+  return reach;
+}
+
+// One tap of one group. Unmasked, every lane takes it; masked, only lanes that reach distance d.
+template <class V, bool kLegacy, bool kMasked, bool kTrackWeight>
+inline void Visit(GroupSums<V>& sums, const float* samples, typename V::F w,
+                  const GroupReach<V>& reach, std::int32_t d) {
+  constexpr int N = V::N;
+  for (int c = 0; c < 3; ++c) {
+    if constexpr (kMasked) {
+      const typename V::M on = V::AtLeast(reach.spread[c], d);
+      const typename V::F v = V::LoadWhere(on, samples + c * N);
+      sums.colour[c] = V::AddWhere(sums.colour[c], on, V::Mul(w, v));
+      if constexpr (kLegacy) {
+        sums.differs[c] = V::Or(sums.differs[c], V::And(on, V::Differs(v, sums.last[c])));
+        sums.last[c] = V::Select(on, v, sums.last[c]);
+      }
+    } else {
+      const typename V::F v = V::Load(samples + c * N);
+      sums.colour[c] = V::Add(sums.colour[c], V::Mul(w, v));
+      if constexpr (kLegacy) {
+        sums.differs[c] = V::Or(sums.differs[c], V::Differs(v, sums.last[c]));
+        sums.last[c] = v;
+      }
+    }
+  }
+  if constexpr (kTrackWeight) {
+    if constexpr (kMasked) {
+      sums.weight = V::AddWhere(sums.weight, V::AtLeast(reach.pixel, d), w);
+    } else {
+      sums.weight = V::Add(sums.weight, w);
+    }
+  }
+}
+
+// Float lanes of the first `lanes` pixels of a group, for register c.
+template <class V>
+inline typename V::M ValidLanes(std::int32_t lanes, int c) {
+  const std::int32_t floats = std::clamp(3 * lanes - c * V::N, 0, V::N);
+  return V::FromBits((std::uint64_t{1} << floats) - 1);
+}
+
+// Legacy: lanes of pixels whose window was uniform (no channel of any visited sample differed
+// from the one before), spread over the colour registers.
+template <class V>
+inline void UniformLanes(const GroupSums<V>& sums, typename V::M uniform[3]) {
+  constexpr int N = V::N;
+  std::uint64_t differs = 0;
+  for (int c = 0; c < 3; ++c) differs |= V::Bits(sums.differs[c]) << (c * N);
+  std::uint64_t firstOfPixel = 0;
+  for (int i = 0; i < N; ++i) firstOfPixel |= std::uint64_t{1} << (3 * i);
+  const std::uint64_t pixelDiffers = (differs | differs >> 1 | differs >> 2) & firstOfPixel;
+  const std::uint64_t laneDiffers = pixelDiffers | pixelDiffers << 1 | pixelDiffers << 2;
+  for (int c = 0; c < 3; ++c) {
+    uniform[c] = V::FromBits(~(laneDiffers >> (c * N)) & ((std::uint64_t{1} << N) - 1));
+  }
+}
+
+template <class V, bool kLegacy>
+inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, const float* source,
+                       float* destination, std::int32_t lanes) {
+  constexpr int N = V::N;
+  using F = typename V::F;
+  const F one = V::Set1(1.0f);
+  F scale;
+  typename V::M keep[3];
+  if constexpr (kLegacy) {
+    scale = V::Div(one, sums.weight);
+    UniformLanes<V>(sums, keep);
+  } else {
+    // An ordered comparison: a total that is zero or not a number scales by 0.
+    scale = V::Select(V::NonZero(sums.weight), V::Div(one, sums.weight), V::Zero());
+    for (int c = 0; c < 3; ++c) keep[c] = V::FromBits(0);
+  }
+  for (int c = 0; c < 3; ++c) {
+    keep[c] = V::Or(keep[c], V::Not(V::AtLeast(reach.spread[c], 0)));
+    const F blurred = V::Mul(V::SpreadF(scale, c), sums.colour[c]);
+    if (lanes == N) {
+      V::Store(destination + c * N, V::Select(keep[c], V::Load(source + c * N), blurred));
+    } else {
+      const typename V::M valid = ValidLanes<V>(lanes, c);
+      V::StoreWhere(destination + c * N, valid,
+                    V::Select(keep[c], V::LoadWhere(valid, source + c * N), blurred));
+    }
+  }
+}
+
+// B groups of adjacent pixels (B * N pixels, 3 * B * N contiguous floats) whose neighbours at
+// distance d lie d * step floats away. `lanes` is B * N, or fewer for a lone group at the end of
+// a line, whose missing lanes are never read or written. Extent arrays give NO_RUN for
+// transparent and missing lanes.
+template <class V, bool kLegacy, int B, bool kTrackWeight>
+inline void BlurBlockWith(const TapTable& taps, const float* source, float* destination,
+                          std::ptrdiff_t step, const GroupReach<V> (&back)[B],
+                          const GroupReach<V> (&forward)[B], std::int32_t lanes) {
+  constexpr int N = V::N;
+  const bool whole = lanes == B * N;
+  std::int32_t headBack = taps.radius;
+  std::int32_t headForward = taps.radius;
+  for (int j = 0; j < B; ++j) {
+    headBack = std::min(headBack, back[j].lowest);
+    headForward = std::min(headForward, forward[j].lowest);
+  }
+  if (!whole) {
+    // Lanes past the end of the line must not be read even without a run.
+    headBack = -1;
+    headForward = 0;
+  }
+
+  GroupSums<V> sums[B];
+  for (int j = 0; j < B; ++j) {
+    for (int c = 0; c < 3; ++c) {
+      sums[j].colour[c] = V::Zero();
+      sums[j].differs[c] = V::FromBits(0);
+      if constexpr (kLegacy) {
+        const float* own = source + (3 * j + c) * N;
+        sums[j].last[c] = whole ? V::Load(own) : V::LoadWhere(ValidLanes<V>(lanes, c), own);
+      }
+    }
+    sums[j].weight = kTrackWeight ? V::Zero() : V::Set1(taps.fullWeight);
+  }
+
+  // Backward walk: head for the whole block, then the tail of each group.
+  for (std::int32_t d = 0; d <= headBack; ++d) {
+    const typename V::F w = V::Set1(taps.centre[taps.backSign * d]);
+    const float* samples = source - d * step;
+    for (int j = 0; j < B; ++j) {
+      Visit<V, kLegacy, false, kTrackWeight>(sums[j], samples + 3 * j * N, w, back[j], d);
+    }
+  }
+  for (int j = 0; j < B; ++j) {
+    // A copy the compiler can keep in registers through the loop.
+    GroupSums<V> group = sums[j];
+    for (std::int32_t d = headBack + 1; d <= back[j].highest; ++d) {
+      const typename V::F w = V::Set1(taps.centre[taps.backSign * d]);
+      Visit<V, kLegacy, true, true>(group, source + 3 * j * N - d * step, w, back[j], d);
+    }
+    sums[j] = group;
+  }
+
+  // Forward walk, the same way.
+  for (std::int32_t d = 1; d <= headForward; ++d) {
+    const typename V::F w = V::Set1(taps.centre[d]);
+    const float* samples = source + d * step;
+    for (int j = 0; j < B; ++j) {
+      Visit<V, kLegacy, false, kTrackWeight>(sums[j], samples + 3 * j * N, w, forward[j], d);
+    }
+  }
+  for (int j = 0; j < B; ++j) {
+    GroupSums<V> group = sums[j];
+    for (std::int32_t d = headForward + 1; d <= forward[j].highest; ++d) {
+      const typename V::F w = V::Set1(taps.centre[d]);
+      Visit<V, kLegacy, true, true>(group, source + 3 * j * N + d * step, w, forward[j], d);
+    }
+    sums[j] = group;
+  }
+
+  for (int j = 0; j < B; ++j) {
+    WriteGroup<V, kLegacy>(sums[j], back[j], source + 3 * j * N, destination + 3 * j * N,
+                           std::clamp(lanes - j * N, 0, N));
+  }
+}
+
+template <class V, bool kLegacy, int B>
+inline void BlurBlock(const TapTable& taps, const float* source, float* destination,
+                      std::ptrdiff_t step, const std::int32_t* backRuns,
+                      const std::int32_t* forwardRuns, std::int32_t lanes) {
+  constexpr int N = V::N;
+  GroupReach<V> back[B];
+  GroupReach<V> forward[B];
+  bool interior = lanes == B * N;
+  bool anyOpaque = false;
+  for (int j = 0; j < B; ++j) {
+    back[j] = ReachOf<V>(backRuns + j * N, taps.radius);
+    forward[j] = ReachOf<V>(forwardRuns + j * N, taps.radius);
+    interior = interior && back[j].lowest == taps.radius && forward[j].lowest == taps.radius;
+    anyOpaque = anyOpaque || back[j].highest != NO_RUN;
+  }
+  if (!anyOpaque) {
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t groupLanes = std::clamp(lanes - j * N, 0, N);
+      for (int c = 0; c < 3; ++c) {
+        const std::ptrdiff_t at = (3 * j + c) * N;
+        if (groupLanes == N) {
+          V::Store(destination + at, V::Load(source + at));
+        } else {
+          const typename V::M valid = ValidLanes<V>(groupLanes, c);
+          V::StoreWhere(destination + at, valid, V::LoadWhere(valid, source + at));
+        }
+      }
+    }
+    return;
+  }
+  if (interior) {
+    BlurBlockWith<V, kLegacy, B, false>(taps, source, destination, step, back, forward, lanes);
+  } else {
+    BlurBlockWith<V, kLegacy, B, true>(taps, source, destination, step, back, forward, lanes);
+  }
+}
+
+// Runs the blocks of `count` adjacent pixels whose extents are given: blocks of B groups, then
+// single groups, then the lone partial group.
+template <class V, bool kLegacy>
+inline void BlurSpan(const TapTable& taps, const float* source, float* destination,
+                     std::ptrdiff_t step, const std::int32_t* backRuns,
+                     const std::int32_t* forwardRuns, std::int32_t count) {
+  constexpr int N = V::N;
+  constexpr int B = kLegacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK;
+  std::int32_t i = 0;
+  for (; i + B * N <= count; i += B * N) {
+    BlurBlock<V, kLegacy, B>(taps, source + 3 * i, destination + 3 * i, step, backRuns + i,
+                             forwardRuns + i, B * N);
+  }
+  for (; i < count; i += N) {
+    BlurBlock<V, kLegacy, 1>(taps, source + 3 * i, destination + 3 * i, step, backRuns + i,
+                             forwardRuns + i, std::min(N, count - i));
+  }
+}
+
+// The weight total of a pixel whose run reaches `backward` and `forward` taps.
+inline float SumInWalkOrder(const TapTable& taps, std::int32_t backward, std::int32_t forward) {
+  float total = 0.0f;
+  for (std::int32_t d = 0; d <= backward; ++d) total += taps.centre[taps.backSign * d];
+  for (std::int32_t d = 1; d <= forward; ++d) total += taps.centre[d];
+  return total;
+}
+
+inline TapTable CurrentTaps(const float* taps, std::int32_t radius) {
+  TapTable table{taps, 1, radius, 0.0f};
+  table.fullWeight = SumInWalkOrder(table, radius, radius);
+  return table;
+}
+
+inline TapTable LegacyTaps(const float* taps, std::int32_t radius) {
+  TapTable table{taps + radius, -1, radius, 0.0f};
+  table.fullWeight = SumInWalkOrder(table, radius, radius);
+  return table;
+}
+
+}  // namespace
+}  // namespace tavik::fast

@@ -1,0 +1,222 @@
+// Shared loads: where several groups of the fast passes lie a fixed number of neighbour steps
+// apart and all their lanes reach equally far, each sample vector is loaded once and serves every
+// group that reaches it, each with its own tap. Used by the column pass for ROW_BLOCK rows of a
+// strip and by the row pass for ROW_BLOCK groups along a row.
+//
+// The legacy uniform rule needs, per group, whether any sample of its walk differs from the one
+// it visited before. Walking the shared samples away from the block, each pair of neighbours is
+// compared once and the differences are counted per lane; a group's comparisons are the count
+// between the two ends of its walk. A worked example, one lane, kSpacing 1 (column pass), groups
+// j = 0..3 with the pixels at s = j, every group reaching 2 back and 2 forward:
+//
+//   s       -2  -1   0   1   2   3   4   5
+//   sample   7   7   7   5   5   5   5   5
+//
+// Backward, s = 3 down to -2, pair (s, s + 1) counted after s: the only differing pair is (0, 1),
+// so the count is 0 at s = 3, 2, 1 and 1 at s = 0, -1, -2. Group j's backward comparisons are the
+// pairs from j - 2 to j - 1: the count at s = j - 2 (its far end) minus the count at s = j (its
+// own pixel). Group 1: 1 - 0, it differs (5 after 7, as its plain walk 5, 7, 7 finds). Group 3:
+// 0 - 0, its walk 5, 5, 5 is uniform so far.
+// Forward, the count restarts and pair (s - 1, s) is counted after s = 1 .. 5: 1 from s = 1 on.
+// A group's first forward sample follows its last backward one, not its own pixel, so that one
+// comparison is made directly: group 3 compares s = 4 with s = 1 (5, 5: equal), group 1 compares
+// s = 2 with s = -1 (5, 7: differs). The rest of its forward comparisons is the pair (j + 1,
+// j + 2): the count at s = j + 2 minus the count at s = j + 1; for group 3, 1 - 1 = 0. Group 3 is
+// uniform and keeps its own colour bit for bit; group 1 gets the weighted mean, as in the plain
+// pass.
+//
+// Included only by the per-instruction-set files; see RunExtents.h for the unnamed namespace.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "blur/fast/GroupKernel.h"
+#include "blur/fast/RunExtents.h"
+
+namespace tavik::fast {
+namespace {
+
+// Output rows that share each source row the column pass loads, when all their lanes reach the
+// radius on both sides. Tuning constant: see bench/TUNING.md.
+constexpr std::int32_t ROW_BLOCK = 4;
+
+// Whether each of `count` extents (a multiple of V::N) is the radius: every lane opaque and
+// reaching the radius.
+template <class V>
+inline bool AllReach(std::int32_t radius, const std::int32_t* runs, std::int32_t count) {
+  for (std::int32_t g = 0; g < count; g += V::N) {
+    if (V::MinOpaque(V::LoadInts(runs + g), NO_RUN) != radius) return false;
+  }
+  return true;
+}
+
+// Whether, in each of ROW_BLOCK consecutive rows of extents, all `lanes` lanes are opaque and
+// reach equally far; if so, how far each row's lanes reach backwards and forwards.
+template <class V, std::int32_t kStride>
+inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*backRuns)[kStride],
+                       const std::int32_t (*forwardRuns)[kStride], std::int32_t* back,
+                       std::int32_t* forward) {
+  const auto alike = [lanes](const std::int32_t* runs, std::int32_t& reach) {
+    reach = runs[0];
+    for (std::int32_t g = 0; g < lanes; g += V::N) {
+      const typename V::I v = V::LoadInts(runs + g);
+      if (V::MinOpaque(v, NO_RUN) != reach || V::Max(v) != reach) return false;
+    }
+    return reach != NO_RUN;
+  };
+  for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
+    if (!alike(backRuns[r], back[r]) || !alike(forwardRuns[r], forward[r])) return false;
+  }
+  return true;
+}
+
+// ROW_BLOCK groups spaced kSpacing neighbour steps apart (one row apart in a column pass, one
+// group apart along a row), all of whose lanes in group j are opaque and reach back[j] taps
+// backwards and forward[j] forwards, so that no lane stops before the others and the group's
+// weight total is one number, weights[j]. The samples s steps from the first group serve
+// group j with tap d = j * kSpacing - s backwards and d = s - j * kSpacing forwards; walking s
+// away from the block keeps each group's taps in walk order, and each sample vector is loaded
+// once for all groups. `source` and `destination` point at the first group.
+//
+// Legacy: a group's walk compares each sample with the one it visited before, which here is
+// always the neighbouring sample one step nearer the block, except for its first forward sample,
+// which follows its last backward one. Each comparison of neighbours is made once for all groups
+// and counted per lane, walking away from the block; a group's neighbour comparisons are the
+// counts between the two ends of its walk, and a non-zero difference clears its flag, as the
+// same comparisons do one by one in the walk.
+template <class V, bool kLegacy, int kSpacing>
+inline void BlurSharedBlock(const TapTable& taps, const float* source, float* destination,
+                            std::ptrdiff_t step, const std::int32_t* back,
+                            const std::int32_t* forward, const float* weights) {
+  constexpr int N = V::N;
+  constexpr int B = ROW_BLOCK;
+  constexpr std::int32_t LAST = (B - 1) * kSpacing;
+  using F = typename V::F;
+  using I = typename V::I;
+  const std::int32_t radius = taps.radius;
+  GroupSums<V> sums[B];
+  for (int j = 0; j < B; ++j) {
+    for (int c = 0; c < 3; ++c) {
+      sums[j].colour[c] = V::Zero();
+      sums[j].differs[c] = V::FromBits(0);
+    }
+    sums[j].weight = V::Set1(weights[j]);
+  }
+  std::int32_t lowest = 0;
+  std::int32_t highest = 0;
+  for (int j = 0; j < B; ++j) {
+    lowest = std::min(lowest, j * kSpacing - back[j]);
+    highest = std::max(highest, j * kSpacing + forward[j]);
+  }
+
+  // Legacy counts of differing neighbours (per channel lane), and their values where each
+  // group's walk begins and ends.
+  I changes[3];
+  I nearEnd[B][3];
+  I farEnd[B][3];
+  F previous[3];
+  if constexpr (kLegacy) {
+    for (int c = 0; c < 3; ++c) {
+      changes[c] = V::IntZero();
+      previous[c] = V::Zero();
+      for (int j = 0; j < B; ++j) nearEnd[j][c] = farEnd[j][c] = V::IntZero();
+    }
+  }
+
+  // Backward: pair s compares the samples s and s + 1 steps from the first group; group j's
+  // backward pairs are j * kSpacing - back[j] ... j * kSpacing - 1.
+  for (std::int32_t s = LAST; s >= lowest; --s) {
+    const float* row = source + s * step;
+    F v[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = V::Load(row + c * N);
+      if constexpr (kLegacy) {
+        if (s < LAST) changes[c] = V::CountWhere(changes[c], V::Differs(v[c], previous[c]));
+        previous[c] = v[c];
+      }
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t d = j * kSpacing - s;
+      if constexpr (kLegacy) {
+        if (d == 0) {
+          for (int c = 0; c < 3; ++c) nearEnd[j][c] = changes[c];
+        }
+        if (d == back[j]) {
+          for (int c = 0; c < 3; ++c) farEnd[j][c] = changes[c];
+        }
+      }
+      if (d < 0 || d > back[j]) continue;
+      const F w = V::Set1(taps.centre[taps.backSign * d]);
+      for (int c = 0; c < 3; ++c) sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+    }
+  }
+  if constexpr (kLegacy) {
+    for (int j = 0; j < B; ++j) {
+      for (int c = 0; c < 3; ++c) {
+        sums[j].differs[c] = V::NonZeroInts(V::IntSub(farEnd[j][c], nearEnd[j][c]));
+        nearEnd[j][c] = farEnd[j][c] = V::IntZero();
+        changes[c] = V::IntZero();
+        previous[c] = V::Load(source + c * N);
+      }
+    }
+  }
+
+  // Forward: pair s compares the samples s - 1 and s steps from the first group; group j's
+  // forward pairs are j * kSpacing + 2 ... j * kSpacing + forward[j]. Its first forward sample
+  // follows its last backward one, back[j] steps back.
+  for (std::int32_t s = 1; s <= highest; ++s) {
+    const float* row = source + s * step;
+    F v[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = V::Load(row + c * N);
+      if constexpr (kLegacy) {
+        changes[c] = V::CountWhere(changes[c], V::Differs(v[c], previous[c]));
+        previous[c] = v[c];
+      }
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < B; ++j) {
+      const std::int32_t d = s - j * kSpacing;
+      if constexpr (kLegacy) {
+        if (d == 1 && forward[j] >= 1) {
+          const float* farthest = source + (j * kSpacing - back[j]) * step;
+          for (int c = 0; c < 3; ++c) {
+            nearEnd[j][c] = changes[c];
+            sums[j].differs[c] =
+                V::Or(sums[j].differs[c], V::Differs(v[c], V::Load(farthest + c * N)));
+          }
+        }
+        if (d == forward[j] && d >= 2) {
+          for (int c = 0; c < 3; ++c) farEnd[j][c] = changes[c];
+        }
+      }
+      if (d < 1 || d > forward[j]) continue;
+      const F w = V::Set1(taps.centre[d]);
+      for (int c = 0; c < 3; ++c) sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
+    }
+  }
+  if constexpr (kLegacy) {
+    for (int j = 0; j < B; ++j) {
+      for (int c = 0; c < 3; ++c) {
+        if (forward[j] >= 2) {
+          sums[j].differs[c] =
+              V::Or(sums[j].differs[c], V::NonZeroInts(V::IntSub(farEnd[j][c], nearEnd[j][c])));
+        }
+      }
+    }
+  }
+
+  std::int32_t reaches[N];
+  std::fill(reaches, reaches + N, radius);
+  const GroupReach<V> everyLane = ReachOf<V>(reaches, radius);
+  for (int j = 0; j < B; ++j) {
+    const std::ptrdiff_t at = j * kSpacing * step;
+    WriteGroup<V, kLegacy>(sums[j], everyLane, source + at, destination + at, N);
+  }
+}
+
+}  // namespace
+}  // namespace tavik::fast

@@ -1,0 +1,104 @@
+#include "fuzz/FaultCatalogue.h"
+
+#include <limits>
+
+namespace tavik::fuzz {
+namespace {
+
+using inprocess::Holding;
+using inprocess::InProcessHost;
+
+constexpr A_long kIntMin = std::numeric_limits<A_long>::min();
+constexpr A_long kIntMax = std::numeric_limits<A_long>::max();
+
+constexpr FaultTarget kFaultTargets[] = {
+    {"AcquireSuite", false, Outcome::kRaises, std::nullopt},
+    {"AcquireSuite", true, Outcome::kRaises, std::nullopt},
+    {"ReleaseSuite", false, Outcome::kIgnored, Holding::kSuite},
+    {"checkout_layer", false, Outcome::kAnswered, std::nullopt},
+    {"checkout_layer_pixels", false, Outcome::kAnswered, std::nullopt},
+    {"checkout_layer_pixels", true, Outcome::kNoWorld, std::nullopt},
+    {"checkout_output", false, Outcome::kAnswered, std::nullopt},
+    {"checkout_output", true, Outcome::kNoWorld, std::nullopt},
+    {"checkout_param", false, Outcome::kAnswered, std::nullopt},
+    {"checkin_param", false, Outcome::kAnswered, Holding::kParamCheckout},
+    {"copy", false, Outcome::kAnswered, std::nullopt},
+    {"add_param", false, Outcome::kAnswered, std::nullopt},
+    {"host_new_handle", false, Outcome::kKeepsCopy, std::nullopt},
+    {"host_new_handle", true, Outcome::kKeepsCopy, std::nullopt},
+    {"host_lock_handle", false, Outcome::kKeepsCopy, std::nullopt},
+    {"host_lock_handle", true, Outcome::kKeepsCopy, std::nullopt},
+    {"AEGP_GetNewEffectForEffect", false, Outcome::kAnswered, std::nullopt},
+    {"AEGP_GetNewEffectForEffect", true, Outcome::kIgnored, std::nullopt},
+    {"AEGP_DisposeEffect", false, Outcome::kAnswered, Holding::kEffectRef},
+    {"AEGP_GetNewEffectStreamByIndex", false, Outcome::kIgnored, std::nullopt},
+    {"AEGP_GetNewEffectStreamByIndex", true, Outcome::kIgnored, std::nullopt},
+    {"AEGP_DisposeStream", false, Outcome::kIgnored, Holding::kStreamRef},
+    {"AEGP_GetDynamicStreamFlags", false, Outcome::kIgnored, std::nullopt},
+    {"AEGP_SetDynamicStreamFlag", false, Outcome::kIgnored, std::nullopt},
+};
+
+// Suite subjects a suite fault may name; empty names any suite.
+const char* const kSuiteSubjects[] = {"",
+                                      "PF ANSI Suite v1",
+                                      "PF Handle Suite v2",
+                                      "AEGP PF Interface Suite v1",
+                                      "AEGP Effect Suite v3",
+                                      "AEGP Stream Suite v7",
+                                      "AEGP Dynamic Stream Suite v3"};
+
+const A_long kErrorCodes[] = {1,
+                              PF_Err_OUT_OF_MEMORY,
+                              6,
+                              7,
+                              PF_Err_INTERNAL_STRUCT_DAMAGED,
+                              PF_Err_BAD_CALLBACK_PARAM,
+                              -1,
+                              kIntMax,
+                              kIntMin};
+
+}  // namespace
+
+std::optional<PlannedFault> DecodeFault(ByteReader& in) {
+  const std::uint8_t choice = in.Byte();
+  if (choice < 96) return std::nullopt;
+  PlannedFault fault;
+  if (choice >= 250) return fault;  // null pica_basicP
+  fault.target = &in.Pick(kFaultTargets);
+  const std::string call = fault.target->call;
+  if (call == "AcquireSuite" || call == "ReleaseSuite") fault.subject = in.Pick(kSuiteSubjects);
+  fault.nth = static_cast<int>(in.Below(7));  // 0: every matching call
+  fault.code = in.Pick(kErrorCodes);
+  return fault;
+}
+
+void PlanFault(InProcessHost& host, const PlannedFault& fault) {
+  if (fault.target == nullptr) {
+    host.SetInDataEdit([](PF_InData& in_data) { in_data.pica_basicP = nullptr; });
+  } else if (fault.target->handsBackNull) {
+    host.faults().NullResult(fault.target->call, fault.nth, fault.subject);
+  } else {
+    host.faults().Fail(fault.target->call, fault.code, fault.nth, fault.subject);
+  }
+}
+
+// Whether the planned fault met a call it applies to during the last command.
+bool Fired(InProcessHost& host, const PlannedFault& fault) {
+  if (fault.target == nullptr) return true;
+  int matching = 0;
+  for (const inprocess::HostCall& call : host.ledger().CallsNamed(fault.target->call)) {
+    if (fault.subject.empty() || call.args.rfind(fault.subject, 0) == 0) ++matching;
+  }
+  return fault.nth == 0 ? matching > 0 : matching >= fault.nth;
+}
+
+std::string FaultText(const std::optional<PlannedFault>& fault) {
+  if (!fault) return "";
+  if (fault->target == nullptr) return " (fault: null pica_basicP)";
+  return std::string(" (fault: ") + fault->target->call +
+         (fault->target->handsBackNull ? " null" : " code " + std::to_string(fault->code)) +
+         (fault->subject.empty() ? "" : " [" + fault->subject + "]") + " nth " +
+         std::to_string(fault->nth) + ")";
+}
+
+}  // namespace tavik::fuzz

@@ -1,0 +1,23 @@
+// What the module left in a frame's output, against the input and the output as the host handed
+// it over: byte comparisons, so NaN payloads and signed zeros count.
+#pragma once
+
+#include <string>
+
+#include "inprocess_host/HostWorld.h"
+
+namespace tavik::fuzz {
+
+// What the module left in the output, against the input and the output as handed over.
+struct OutputState {
+  bool untouched = true;    // every pixel as the host handed it over
+  bool exactCopy = true;    // the input's pixels where the worlds overlap, untouched elsewhere
+  bool keepsMasked = true;  // the input's alpha, and its colour at transparent pixels
+  bool outsideKept = true;  // pixels beyond the input untouched
+  std::string firstMismatch;
+};
+
+OutputState Compare(const inprocess::HostWorld& input, const inprocess::HostWorld& before,
+                    const inprocess::HostWorld& output);
+
+}  // namespace tavik::fuzz

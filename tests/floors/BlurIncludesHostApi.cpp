@@ -1,0 +1,2 @@
+// Must not build: blur/ knows no host.
+#include "TavikHostApi.h"

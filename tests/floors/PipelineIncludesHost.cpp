@@ -1,0 +1,2 @@
+// Must not build: pipeline/ never includes host/.
+#include "host/EntryPoint.h"
