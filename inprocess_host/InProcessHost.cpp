@@ -45,8 +45,11 @@ A_short DefaultBitDepth(const FrameSetup& frame) {
 
 }  // namespace
 
-InProcessHost::InProcessHost(PF_EntryPointFunc entry)
-    : entry_(entry), basic_suite_(BasicSuiteTable()), utils_(UtilCallbacksTable()) {}
+InProcessHost::InProcessHost(PF_EntryPointFunc entry, HostPolicy policy)
+    : entry_(entry),
+      policy_(policy),
+      basic_suite_(BasicSuiteTable()),
+      utils_(UtilCallbacksTable()) {}
 
 InProcessHost::~InProcessHost() = default;
 

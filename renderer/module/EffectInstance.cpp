@@ -41,8 +41,8 @@ inprocess::InProcessHost& SetUp(inprocess::InProcessHost& host, PF_OutData& glob
 
 }  // namespace
 
-EffectInstance::EffectInstance()
-    : host_(entryPointFunc), catalog_(SetUp(host_, global_out_).params()) {}
+EffectInstance::EffectInstance(inprocess::HostPolicy policy)
+    : host_(entryPointFunc, policy), catalog_(SetUp(host_, global_out_).params()) {}
 
 void EffectInstance::Check(PF_Err err, const std::string& what) {
   if (err != PF_Err_NONE) {

@@ -1,6 +1,8 @@
 // One instance of the effect, driven through the module's entry point by the in-process host as
 // the compositing host would: global setup and parameter setup once, then frames. After every
-// command the host's ledger must be clean; anything the module left held is an error.
+// command the host's ledger must be clean; anything the module left held is an error. The
+// renderer runs the production host (pooled handle memory, no call log); tests that inject host
+// faults ask for the test host.
 #pragma once
 
 #include <string>
@@ -21,7 +23,7 @@ class EffectInstance {
  public:
   // Global setup and parameter setup; parameters start as in a newly applied effect. Throws
   // RendererError when the module fails either.
-  EffectInstance();
+  explicit EffectInstance(inprocess::HostPolicy policy = inprocess::HostPolicy::kProduction);
 
   const ParamCatalog& Catalog() const { return catalog_; }
   inprocess::ParamStore& Params() { return host_.params(); }
