@@ -134,6 +134,7 @@ PF_Err InProcessHost::Send(PF_Cmd cmd, const FrameSetup* frame, PF_ParamDef** pa
   CurrentScope current(this);
   const std::optional<PF_Cmd> outer_command = command_;
   const FrameSetup* outer_frame = frame_;
+  if (!outer_command) times_.Start();
   command_ = cmd;
   frame_ = frame;
   KnowWorlds(frame);

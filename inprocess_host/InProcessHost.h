@@ -37,6 +37,7 @@
 
 #include "TavikHostApi.h"
 #include "inprocess_host/AegpObjects.h"
+#include "inprocess_host/CommandTimes.h"
 #include "inprocess_host/FaultPlan.h"
 #include "inprocess_host/FrameSetup.h"
 #include "inprocess_host/HandleStore.h"
@@ -116,6 +117,8 @@ class InProcessHost {
   ParamStore& params() { return params_; }
   HandleStore& handles() { return handles_; }
   AegpObjects& aegp() { return aegp_; }
+  // Timings of the last outermost command (kept for the renderer's --stats).
+  CommandTimes& times() { return times_; }
 
   PF_ProgPtr EffectRef() const;
   SPBasicSuite* BasicSuite() { return &basic_suite_; }
@@ -147,6 +150,7 @@ class InProcessHost {
   ParamStore params_;
   HandleStore handles_{ledger_, policy_};
   AegpObjects aegp_{ledger_};
+  CommandTimes times_;
   InstanceOrigin origin_ = InstanceOrigin::kNew;
   A_long num_params_ = 0;
 
