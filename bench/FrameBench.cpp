@@ -3,12 +3,11 @@
 // repetition of both passes on six bands. Plain and fast passes are the same module with
 // TAVIK_PASSES set or not, which the schedules read on every frame. 8-bit worlds of the bench
 // frames: random colour, fully opaque or with about 30% transparent in irregular regions.
-// Memory the host hands out is recycled, not faulted in afresh, as a host's pool would.
+// The host is the production host the renderer runs: its handle memory is pooled across frames.
 //
 // Amount 500 runs one iteration per case; select a subset with --benchmark_filter, for example
 // 'FrameBenchmark/frame:2160' or 'FrameBenchmark/.*amount:(5|50)/'.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <map>
@@ -52,10 +51,6 @@ HostWorld& InputWorld(std::int32_t width, std::int32_t height, bool masked) {
 }
 
 void FrameBenchmark(benchmark::State& state) {
-  // A host keeps the memory it hands out in a pool; without this every frame's work buffers
-  // would be fresh pages from the kernel, and their faults would dwarf a small blur.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
   const bool fullHd = state.range(0) == 1080;
   const bool masked = state.range(1) != 0;
   const auto amount = static_cast<double>(state.range(2));
@@ -75,15 +70,15 @@ void FrameBenchmark(benchmark::State& state) {
   frame.input = &in;
   frame.output = &out;
 
-  inprocess::InProcessHost host(entryPointFunc);
+  inprocess::InProcessHost host(entryPointFunc, inprocess::HostPolicy::kProduction);
   if (host.GlobalSetup() != PF_Err_NONE || host.ParamsSetup() != PF_Err_NONE) {
     state.SkipWithError("the module refused setup");
     return;
   }
   host.params().SetSlider(BLUR_REPEAT, 1);
   host.params().SetCheckbox(BLUR_LEGACY, legacy ? 1 : 0);
-  // An untimed frame of the same size first, so that timed frames find the host's memory in
-  // place; amount 1 keeps it short.
+  // An untimed frame of the same size first, so that timed frames find the host's pool filled;
+  // amount 1 keeps it short.
   host.params().SetFloat(BLUR_AMOUNT, 1.0);
   if (host.SmartFrame(frame) != PF_Err_NONE) {
     state.SkipWithError("the frame failed");
@@ -96,7 +91,6 @@ void FrameBenchmark(benchmark::State& state) {
       state.SkipWithError("the frame failed");
       break;
     }
-    host.ledger().ClearCalls();
     benchmark::ClobberMemory();
   }
   state.SetLabel(PassLevelName(SelectPassLevel()));

@@ -69,12 +69,15 @@ void* HostLockHandle(PF_Handle handle) {
   }
   void* memory = call.host()->handles().Lock(handle);
   if (memory == nullptr) call.Note("null");
+  call.host()->times().Locked();
   return memory;
 }
 
 void HostUnlockHandle(PF_Handle handle) {
   CallGuard call("host_unlock_handle", DescribeHandle(handle));
-  if (call.host() != nullptr) call.host()->handles().Unlock(handle);
+  if (call.host() == nullptr) return;
+  call.host()->times().Unlocking();
+  call.host()->handles().Unlock(handle);
 }
 
 void HostDisposeHandle(PF_Handle handle) {

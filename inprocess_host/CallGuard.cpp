@@ -18,6 +18,8 @@ CallGuard::CallGuard(const char* name, std::string args, const std::string& subj
     ++g_orphan_calls;
     return;
   }
+  if (host_->Policy() != HostPolicy::kTest) return;
+  logged_ = true;
   call_ = host_->ledger().Record(name, std::move(args));
   fault_ = host_->faults().Match(name, subject);
 }
@@ -33,12 +35,12 @@ void CallGuard::Misuse(const std::string& what) {
 }
 
 A_long CallGuard::Answer(A_long code) {
-  if (host_ != nullptr) host_->ledger().SetResult(call_, code);
+  if (logged_) host_->ledger().SetResult(call_, code);
   return code;
 }
 
 void CallGuard::Note(const std::string& text) {
-  if (host_ != nullptr) host_->ledger().Annotate(call_, text);
+  if (logged_) host_->ledger().Annotate(call_, text);
 }
 
 std::string Quote(const char* text) {

@@ -1,5 +1,6 @@
 // The common start of every host callback: find the host serving the calling thread, log the call
-// in its ledger and see whether an injected fault fires. Internal to the in-process host.
+// in its ledger and see whether an injected fault fires (the test policy only). Internal to the
+// in-process host.
 #pragma once
 
 #include <optional>
@@ -33,6 +34,7 @@ class CallGuard {
  private:
   const char* name_;
   InProcessHost* host_;
+  bool logged_ = false;
   std::size_t call_ = 0;
   std::optional<Fault> fault_;
 };

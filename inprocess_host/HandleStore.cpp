@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace tavik::inprocess {
 
@@ -41,10 +42,17 @@ PF_Handle HandleStore::New(A_u_longlong size) {
   }
   auto block = std::make_unique<Block>();
   const std::size_t bytes = size == 0 ? 1 : static_cast<std::size_t>(size);
-  block->bytes.reset(new (std::nothrow) unsigned char[bytes]);
-  if (!block->bytes) return nullptr;
-  std::memset(block->bytes.get(), fill_, bytes);
-  block->memory = block->bytes.get();
+  if (pooled_) {
+    block->storage = pool_.Take(bytes);
+    if (!block->storage.bytes) return nullptr;
+  } else {
+    block->storage.bytes.reset(new (std::nothrow) unsigned char[bytes]);
+    if (!block->storage.bytes) return nullptr;
+    block->storage.capacity = bytes;
+    ++unpooled_allocations_;
+    std::memset(block->storage.bytes.get(), fill_, bytes);
+  }
+  block->memory = block->storage.bytes.get();
   block->size = size;
   block->id = next_id_++;
   PF_Handle handle = &block->memory;
@@ -89,6 +97,7 @@ void HandleStore::Dispose(PF_Handle handle) {
   }
   ledger_.Give(Holding::kHandle, key);
   live_bytes_ -= block->size;
+  if (pooled_) pool_.Give(std::move(block->storage), static_cast<std::size_t>(peak_bytes_));
   blocks_.erase(handle);
 }
 

@@ -1,5 +1,7 @@
 // Memory behind "PF Handle Suite": relocatable blocks handed out as PF_Handle (a pointer to the
-// block's pointer), with lock counts, kept in the ledger until disposed.
+// block's pointer), with lock counts, kept in the ledger until disposed. Under the test policy
+// every block is new and filled; under the production policy blocks come from a pool that outlives
+// the frame, so a sequence's frames reuse the same pages.
 #pragma once
 
 #include <cstddef>
@@ -8,19 +10,22 @@
 #include <string>
 
 #include "TavikHostApi.h"
+#include "inprocess_host/BlockPool.h"
+#include "inprocess_host/HostPolicy.h"
 #include "inprocess_host/Ledger.h"
 
 namespace tavik::inprocess {
 
 class HandleStore {
  public:
-  explicit HandleStore(Ledger& ledger) : ledger_(ledger) {}
+  explicit HandleStore(Ledger& ledger, HostPolicy policy = HostPolicy::kTest)
+      : ledger_(ledger), pooled_(policy == HostPolicy::kProduction) {}
   HandleStore(const HandleStore&) = delete;
   HandleStore& operator=(const HandleStore&) = delete;
   ~HandleStore();
 
-  // A new block of `size` bytes (0 allowed), filled with the fill byte; null when the size passes
-  // the limit or memory runs out.
+  // A new block of `size` bytes (0 allowed), filled with the fill byte (pooled blocks hold what
+  // their last user left); null when the size passes the limit or memory runs out.
   PF_Handle New(A_u_longlong size);
   // The block's memory; null (and a violation) for a handle this store does not know.
   void* Lock(PF_Handle handle);
@@ -34,6 +39,10 @@ class HandleStore {
   std::size_t LiveCount() const { return blocks_.size(); }
   A_u_longlong LiveBytes() const { return live_bytes_; }
   A_u_longlong PeakBytes() const { return peak_bytes_; }
+  // Blocks of memory obtained from the system so far; constant from frame to frame once pooled.
+  std::size_t Allocations() const { return pooled_ ? pool_.Allocations() : unpooled_allocations_; }
+  // Bytes kept for reuse while no handle uses them; never more than PeakBytes.
+  std::size_t IdleBytes() const { return pool_.IdleBytes(); }
 
   // Largest total of live bytes the store hands out; beyond it New answers null.
   void SetLimit(A_u_longlong bytes) { limit_ = bytes; }
@@ -46,7 +55,7 @@ class HandleStore {
  private:
   struct Block {
     void* memory = nullptr;  // PF_Handle points here
-    std::unique_ptr<unsigned char[]> bytes;
+    PoolBlock storage;
     A_u_longlong size = 0;
     A_long id = 0;
     A_long locks = 0;
@@ -55,6 +64,9 @@ class HandleStore {
   const Block* Find(PF_Handle handle) const;
 
   Ledger& ledger_;
+  bool pooled_;
+  BlockPool pool_;
+  std::size_t unpooled_allocations_ = 0;
   std::map<PF_Handle, std::unique_ptr<Block>> blocks_;
   A_long next_id_ = 1;
   A_u_longlong live_bytes_ = 0;

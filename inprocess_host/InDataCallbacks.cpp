@@ -172,7 +172,9 @@ PF_Err WorldCopy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWorld* dst
     call.Misuse("rectangle outside its world");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
+  const auto start = CommandTimes::Clock::now();
   CopyWorldPixels(*src, src_rect, *dst, dst_rect, PixelSize(from->depth));
+  call.host()->times().AddCopy(CommandTimes::Clock::now() - start);
   return call.Answer(PF_Err_NONE);
 }
 

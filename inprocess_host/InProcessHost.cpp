@@ -45,8 +45,11 @@ A_short DefaultBitDepth(const FrameSetup& frame) {
 
 }  // namespace
 
-InProcessHost::InProcessHost(PF_EntryPointFunc entry)
-    : entry_(entry), basic_suite_(BasicSuiteTable()), utils_(UtilCallbacksTable()) {}
+InProcessHost::InProcessHost(PF_EntryPointFunc entry, HostPolicy policy)
+    : entry_(entry),
+      policy_(policy),
+      basic_suite_(BasicSuiteTable()),
+      utils_(UtilCallbacksTable()) {}
 
 InProcessHost::~InProcessHost() = default;
 
@@ -131,6 +134,7 @@ PF_Err InProcessHost::Send(PF_Cmd cmd, const FrameSetup* frame, PF_ParamDef** pa
   CurrentScope current(this);
   const std::optional<PF_Cmd> outer_command = command_;
   const FrameSetup* outer_frame = frame_;
+  if (!outer_command) times_.Start();
   command_ = cmd;
   frame_ = frame;
   KnowWorlds(frame);

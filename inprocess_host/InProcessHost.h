@@ -20,6 +20,11 @@
 // Parameter check-outs belong to the command that made them: one still out when the command ends
 // stays outstanding in the ledger and can no longer be checked in.
 //
+// Policy: the test host (the default) poisons new handles, logs every call and answers the faults
+// planned for it; the production host (HostPolicy::kProduction, for the renderer) pools handle
+// memory across frames, logs no call and injects no fault. Both answer misuse and keep what the
+// module holds, so Clean() means the same in both.
+//
 // Threads: the module may call the host only from the thread that called the entry point. Calls
 // from any other thread are answered with an error and reported as a violation when the command
 // ends. One host is one effect instance; hosts on different threads are independent.
@@ -32,9 +37,11 @@
 
 #include "TavikHostApi.h"
 #include "inprocess_host/AegpObjects.h"
+#include "inprocess_host/CommandTimes.h"
 #include "inprocess_host/FaultPlan.h"
 #include "inprocess_host/FrameSetup.h"
 #include "inprocess_host/HandleStore.h"
+#include "inprocess_host/HostPolicy.h"
 #include "inprocess_host/HostWorld.h"
 #include "inprocess_host/Ledger.h"
 #include "inprocess_host/ParamStore.h"
@@ -60,7 +67,7 @@ struct ParamCheckout {
 class InProcessHost {
  public:
   // `entry` is the module's entryPointFunc: statically linked, or found in a loaded library.
-  explicit InProcessHost(PF_EntryPointFunc entry);
+  explicit InProcessHost(PF_EntryPointFunc entry, HostPolicy policy = HostPolicy::kTest);
   ~InProcessHost();
   InProcessHost(const InProcessHost&) = delete;
   InProcessHost& operator=(const InProcessHost&) = delete;
@@ -104,11 +111,14 @@ class InProcessHost {
   // PF_OutData num_params of the last ParamsSetup.
   A_long NumParams() const { return num_params_; }
 
+  HostPolicy Policy() const { return policy_; }
   Ledger& ledger() { return ledger_; }
   FaultPlan& faults() { return faults_; }
   ParamStore& params() { return params_; }
   HandleStore& handles() { return handles_; }
   AegpObjects& aegp() { return aegp_; }
+  // Timings of the last outermost command (kept for the renderer's --stats).
+  CommandTimes& times() { return times_; }
 
   PF_ProgPtr EffectRef() const;
   SPBasicSuite* BasicSuite() { return &basic_suite_; }
@@ -134,11 +144,13 @@ class InProcessHost {
   PF_RenderRequest MakeRequest(const FrameSetup& frame) const;
 
   PF_EntryPointFunc entry_;
+  HostPolicy policy_;
   Ledger ledger_;
   FaultPlan faults_;
   ParamStore params_;
-  HandleStore handles_{ledger_};
+  HandleStore handles_{ledger_, policy_};
   AegpObjects aegp_{ledger_};
+  CommandTimes times_;
   InstanceOrigin origin_ = InstanceOrigin::kNew;
   A_long num_params_ = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "pipeline/BandTable.h"
 #include "pipeline/PixelConversions.h"
 
 namespace tavik {
@@ -16,38 +17,56 @@ Pixel* RowOf(const PF_EffectWorld& world, std::int32_t y) {
   return reinterpret_cast<Pixel*>(base + std::ptrdiff_t{world.rowbytes} * y);
 }
 
+// One row's transfer touches that row's pixels and plane entries alone, so rows are shared out
+// over a team of the passes' size; every value is converted exactly as in one loop, so the result
+// does not depend on the team. Row loops count from the row's start, without 64-bit pixel
+// indices, which keeps them in a form the compiler vectorises.
+template <typename Pixel>
+void CopyInRow(const Pixel* row, std::int32_t width, float* plane, std::uint8_t* mask) {
+  using Convert = PixelConversion<Pixel>;
+  for (std::int32_t x = 0; x < width; ++x) {
+    plane[3 * x] = Convert::ToPlane(row[x].red);
+    plane[3 * x + 1] = Convert::ToPlane(row[x].green);
+    plane[3 * x + 2] = Convert::ToPlane(row[x].blue);
+    mask[x] = Convert::Opacity(row[x].alpha);
+  }
+}
+
+template <typename Pixel>
+void WriteBackRow(const float* plane, std::int32_t columns, Pixel* row) {
+  using Convert = PixelConversion<Pixel>;
+  for (std::int32_t x = 0; x < columns; ++x) {
+    row[x].red = Convert::FromPlane(plane[3 * x]);
+    row[x].green = Convert::FromPlane(plane[3 * x + 1]);
+    row[x].blue = Convert::FromPlane(plane[3 * x + 2]);
+  }
+}
+
 }  // namespace
 
 template <typename Pixel>
 void CopyIn(const PF_EffectWorld& input, float* planeA, std::uint8_t* mask) {
-  using Convert = PixelConversion<Pixel>;
-  const std::int64_t width = input.width;
-  for (std::int32_t y = 0; y < input.height; ++y) {
-    const Pixel* row = RowOf<const Pixel, const unsigned char>(input, y);
-    for (std::int32_t x = 0; x < input.width; ++x) {
-      const std::int64_t p = y * width + x;
-      planeA[3 * p] = Convert::ToPlane(row[x].red);
-      planeA[3 * p + 1] = Convert::ToPlane(row[x].green);
-      planeA[3 * p + 2] = Convert::ToPlane(row[x].blue);
-      mask[p] = Convert::Opacity(row[x].alpha);
-    }
+  const std::int32_t width = input.width;
+  const std::int32_t height = input.height;
+#pragma omp parallel for num_threads(BAND_COUNT) schedule(static) default(none) \
+    shared(input, planeA, mask, width, height)
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::ptrdiff_t first = std::ptrdiff_t{y} * width;
+    CopyInRow(RowOf<const Pixel, const unsigned char>(input, y), width, planeA + 3 * first,
+              mask + first);
   }
 }
 
 template <typename Pixel>
 void WriteBack(const float* planeA, std::int32_t width, std::int32_t height,
                const PF_EffectWorld& output) {
-  using Convert = PixelConversion<Pixel>;
   const std::int32_t rows = std::min(height, output.height);
   const std::int32_t columns = std::min(width, output.width);
+#pragma omp parallel for num_threads(BAND_COUNT) schedule(static) default(none) \
+    shared(planeA, width, rows, columns, output)
   for (std::int32_t y = 0; y < rows; ++y) {
-    Pixel* row = RowOf<Pixel, unsigned char>(output, y);
-    for (std::int32_t x = 0; x < columns; ++x) {
-      const std::int64_t p = y * std::int64_t{width} + x;
-      row[x].red = Convert::FromPlane(planeA[3 * p]);
-      row[x].green = Convert::FromPlane(planeA[3 * p + 1]);
-      row[x].blue = Convert::FromPlane(planeA[3 * p + 2]);
-    }
+    WriteBackRow(planeA + 3 * std::ptrdiff_t{y} * width, columns,
+                 RowOf<Pixel, unsigned char>(output, y));
   }
 }
 

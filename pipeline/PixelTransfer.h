@@ -4,7 +4,9 @@
 // Copy-in fills plane A with the input's red, green and blue in the scale of its depth and the
 // mask with its opacity. Write-back stores plane A into the output's red, green and blue; alpha is
 // never written, so it stays the host's copy of the input's alpha. Pixels outside a smaller
-// output world are skipped. Rows are addressed through the world's signed rowbytes.
+// output world are skipped. Rows are addressed through the world's signed rowbytes. Rows are
+// shared out over a team of BAND_COUNT threads, as the passes are; the calls return when every
+// row is done.
 #pragma once
 
 #include <cstdint>

@@ -177,8 +177,11 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       ->group("Advanced");
   command
       ->add_flag("--stats", render.stats,
-                 "Print read_ms, render_ms (the module's render command alone), write_ms, "
-                 "peak_memory_mb and the instruction set in use on stdout")
+                 "Print where the time went on stdout: read_ms, setup_ms (the host's worlds and "
+                 "pre-render), render_ms (the module's render command alone), of it "
+                 "render_copy_ms (the host's world copy) and render_buffers_ms (the module on "
+                 "its buffers: copy-in, passes, write-back), store_ms, write_ms; then "
+                 "peak_memory_mb and the instruction set in use")
       ->group("Advanced");
 }
 

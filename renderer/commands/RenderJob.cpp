@@ -33,7 +33,7 @@ double MillisecondsSince(Clock::time_point start) {
 
 struct Timings {
   double read_ms = 0.0;
-  double render_ms = 0.0;
+  FrameTimes frame;
   double write_ms = 0.0;
 };
 
@@ -75,7 +75,7 @@ RenderedFrame RenderFile(EffectInstance& instance, const FrameFiles& files,
   Image planes = ExtractColourPlanes(part, channels, associated);
   timings.read_ms += MillisecondsSince(start);
 
-  timings.render_ms += RenderImage(instance, planes, request, files.input);
+  timings.frame += RenderImage(instance, planes, request, files.input);
 
   start = Clock::now();
   StoreColourPlanes(planes, channels, associated, part);
@@ -88,11 +88,13 @@ RenderedFrame RenderFile(EffectInstance& instance, const FrameFiles& files,
 void PrintStats(const Timings& timings) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  char lines[256];
+  const FrameTimes& frame = timings.frame;
+  char lines[512];
   std::snprintf(lines, sizeof lines,
-                "read_ms=%.3f\nrender_ms=%.3f\nwrite_ms=%.3f\npeak_memory_mb=%.1f\n",
-                timings.read_ms, timings.render_ms, timings.write_ms,
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+                "read_ms=%.3f\nsetup_ms=%.3f\nrender_ms=%.3f\nrender_copy_ms=%.3f\n"
+                "render_buffers_ms=%.3f\nstore_ms=%.3f\nwrite_ms=%.3f\npeak_memory_mb=%.1f\n",
+                timings.read_ms, frame.setup_ms, frame.render_ms, frame.copy_ms, frame.buffers_ms,
+                frame.store_ms, timings.write_ms, static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::cout << lines;
   // The level the schedules pick for each frame, by the same rule.
   std::cout << "instruction_set=" << PassLevelName(SelectPassLevel()) << "\n";
@@ -106,18 +108,23 @@ std::string Seconds(double milliseconds) {
 
 }  // namespace
 
-double RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
-                   const std::string& name) {
+FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
+                       const std::string& name) {
   if (request.classic && FrameDepth(image.samples) == inprocess::PixelDepth::k32) {
     throw UsageError("--classic renders 8-bit and 16-bit images only, and '" + name + "' holds " +
                      DescribeSamples(image.samples) +
                      " pixels; render it without --classic (smart render handles float)");
   }
+  Clock::time_point start = Clock::now();
   inprocess::HostWorld input = MakeInputWorld(image);
   inprocess::HostWorld output(input.Depth(), input.Width(), input.Height());
-  const double render_ms = instance.RenderFrame(input, output, request);
+  const double worlds_ms = MillisecondsSince(start);
+  FrameTimes times = instance.RenderFrame(input, output, request);
+  times.setup_ms += worlds_ms;
+  start = Clock::now();
   StoreOutputWorld(input, output, image);
-  return render_ms;
+  times.store_ms = MillisecondsSince(start);
+  return times;
 }
 
 void RunRender(const RenderOptions& options) {

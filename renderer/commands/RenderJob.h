@@ -39,10 +39,10 @@ struct RenderOptions {
 // or after the last frame when --skip-bad-frames went past some.
 void RunRender(const RenderOptions& options);
 
-// Renders the colour planes `image` in place through `instance`; answers the milliseconds of the
-// render command. `name` names the image in messages. Throws RendererError, e.g. for a float
+// Renders the colour planes `image` in place through `instance`; answers where the frame's time
+// went. `name` names the image in messages. Throws RendererError, e.g. for a float
 // image and the classic render command, which has no float frames.
-double RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
-                   const std::string& name);
+FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
+                       const std::string& name);
 
 }  // namespace tavik::renderer

@@ -41,8 +41,8 @@ inprocess::InProcessHost& SetUp(inprocess::InProcessHost& host, PF_OutData& glob
 
 }  // namespace
 
-EffectInstance::EffectInstance()
-    : host_(entryPointFunc), catalog_(SetUp(host_, global_out_).params()) {}
+EffectInstance::EffectInstance(inprocess::HostPolicy policy)
+    : host_(entryPointFunc, policy), catalog_(SetUp(host_, global_out_).params()) {}
 
 void EffectInstance::Check(PF_Err err, const std::string& what) {
   if (err != PF_Err_NONE) {
@@ -56,8 +56,17 @@ void EffectInstance::Check(PF_Err err, const std::string& what) {
   host_.ledger().ClearCalls();
 }
 
-double EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
-                                   const FrameRequest& request) {
+FrameTimes& FrameTimes::operator+=(const FrameTimes& other) {
+  setup_ms += other.setup_ms;
+  render_ms += other.render_ms;
+  copy_ms += other.copy_ms;
+  buffers_ms += other.buffers_ms;
+  store_ms += other.store_ms;
+  return *this;
+}
+
+FrameTimes EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
+                                       const FrameRequest& request) {
   inprocess::FrameSetup frame;
   frame.input = &input;
   frame.output = &output;
@@ -66,19 +75,24 @@ double EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::HostW
   frame.downsample_y = request.downsample;
 
   using Clock = std::chrono::steady_clock;
-  Clock::time_point start;
+  using Milliseconds = std::chrono::duration<double, std::milli>;
+  FrameTimes times;
+  Clock::time_point start = Clock::now();
   PF_Err err = PF_Err_NONE;
   if (request.classic) {
-    start = Clock::now();
     err = host_.Render(frame);
   } else {
     Check(host_.SmartPreRender(frame), "smart pre-render");
-    start = Clock::now();
+    const Clock::time_point rendering = Clock::now();
+    times.setup_ms = Milliseconds(rendering - start).count();
+    start = rendering;
     err = host_.SmartRender(frame);
   }
-  const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+  times.render_ms = Milliseconds(Clock::now() - start).count();
+  times.copy_ms = host_.times().CopyMilliseconds();
+  times.buffers_ms = host_.times().LockedWorkMilliseconds();
   Check(err, request.classic ? "render" : "smart render");
-  return elapsed.count();
+  return times;
 }
 
 }  // namespace tavik::renderer

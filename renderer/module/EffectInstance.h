@@ -1,6 +1,8 @@
 // One instance of the effect, driven through the module's entry point by the in-process host as
 // the compositing host would: global setup and parameter setup once, then frames. After every
-// command the host's ledger must be clean; anything the module left held is an error.
+// command the host's ledger must be clean; anything the module left held is an error. The
+// renderer runs the production host (pooled handle memory, no call log); tests that inject host
+// faults ask for the test host.
 #pragma once
 
 #include <string>
@@ -17,11 +19,23 @@ struct FrameRequest {
   inprocess::FrameTime time;
 };
 
+// Where one frame's time went, in milliseconds.
+struct FrameTimes {
+  double setup_ms = 0.0;    // host set-up: the frame's worlds and the smart pre-render
+  double render_ms = 0.0;   // the module's render command alone
+  double copy_ms = 0.0;     // of render_ms: the host's copy of the input world into the output
+  double buffers_ms = 0.0;  // of render_ms: the module on its locked buffers (copy-in, passes,
+                            // write-back), from its last handle lock to its first unlock
+  double store_ms = 0.0;    // the output world back into the image
+
+  FrameTimes& operator+=(const FrameTimes& other);
+};
+
 class EffectInstance {
  public:
   // Global setup and parameter setup; parameters start as in a newly applied effect. Throws
   // RendererError when the module fails either.
-  EffectInstance();
+  explicit EffectInstance(inprocess::HostPolicy policy = inprocess::HostPolicy::kProduction);
 
   const ParamCatalog& Catalog() const { return catalog_; }
   inprocess::ParamStore& Params() { return host_.params(); }
@@ -30,10 +44,10 @@ class EffectInstance {
   const PF_OutData& GlobalSetupOut() const { return global_out_; }
 
   // Renders `input` into `output` (same size and depth) with the instance's parameter values.
-  // Answers the milliseconds spent in the module's render command alone. Throws RendererError
-  // naming the module's error code, or the host resources it left held.
-  double RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
-                     const FrameRequest& request);
+  // Answers the times of the pre-render (as setup_ms) and of the render command. Throws
+  // RendererError naming the module's error code, or the host resources it left held.
+  FrameTimes RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
+                         const FrameRequest& request);
 
  private:
   // Throws when `err` is an error or the ledger is not clean after `what`.

@@ -17,7 +17,7 @@ using inprocess::HostWorld;
 using inprocess::PixelDepth;
 
 std::string RenderFailure(const std::function<void(EffectInstance&)>& arrange, bool classic) {
-  EffectInstance instance;
+  EffectInstance instance(inprocess::HostPolicy::kTest);
   arrange(instance);
   HostWorld input(PixelDepth::k8, 6, 4);
   HostWorld output(PixelDepth::k8, 6, 4);

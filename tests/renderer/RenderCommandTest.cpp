@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
 
 #include "renderer/ReferenceRender.h"
 #include "renderer/RendererFixture.h"
@@ -156,11 +157,16 @@ TEST_F(ParamOptions, StatsReportTheRenderTimeAndInstructionSet) {
               render_ms.find_first_not_of("0123456789.") == std::string::npos &&
               std::count(render_ms.begin(), render_ms.end(), '.') == 1)
       << result.out;
-  for (const char* key : {"read_ms=", "write_ms=", "peak_memory_mb="}) {
+  for (const char* key : {"read_ms=", "setup_ms=", "render_copy_ms=", "render_buffers_ms=",
+                          "store_ms=", "write_ms=", "peak_memory_mb="}) {
     const std::string value = LineValue(result.out, key);
     EXPECT_TRUE(!value.empty() && value.find_first_not_of("0123456789.") == std::string::npos)
         << key << " in " << result.out;
   }
+  // The host's copy and the module's work on its buffers are parts of the render command.
+  const double parts = std::stod(LineValue(result.out, "render_copy_ms=")) +
+                       std::stod(LineValue(result.out, "render_buffers_ms="));
+  EXPECT_LE(parts, std::stod(render_ms) + 0.002) << result.out;
   const std::string instruction_set = LineValue(result.out, "instruction_set=");
   EXPECT_TRUE(instruction_set == "plain" || instruction_set == "avx2" ||
               instruction_set == "avx512")

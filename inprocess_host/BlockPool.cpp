@@ -1,0 +1,42 @@
+#include "inprocess_host/BlockPool.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace tavik::inprocess {
+
+namespace {
+bool SmallerThan(const PoolBlock& block, std::size_t size) { return block.capacity < size; }
+}  // namespace
+
+PoolBlock BlockPool::Take(std::size_t size) {
+  const std::size_t wanted = std::max<std::size_t>(size, 1);
+  const auto fit = std::lower_bound(idle_.begin(), idle_.end(), wanted, SmallerThan);
+  if (fit != idle_.end()) {
+    PoolBlock block = std::move(*fit);
+    idle_.erase(fit);
+    idle_bytes_ -= block.capacity;
+    return block;
+  }
+  PoolBlock block;
+  block.bytes.reset(new (std::nothrow) unsigned char[wanted]);
+  if (block.bytes) {
+    block.capacity = wanted;
+    ++allocations_;
+  }
+  return block;
+}
+
+void BlockPool::Give(PoolBlock block, std::size_t idle_limit) {
+  if (!block.bytes) return;
+  const auto at = std::lower_bound(idle_.begin(), idle_.end(), block.capacity, SmallerThan);
+  idle_bytes_ += block.capacity;
+  idle_.insert(at, std::move(block));
+  while (idle_bytes_ > idle_limit && !idle_.empty()) {
+    idle_bytes_ -= idle_.front().capacity;
+    idle_.erase(idle_.begin());
+  }
+}
+
+}  // namespace tavik::inprocess

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Whole-process timings of the renderer beside an oiiotool copy of the same files (the same read
+# and the same write, no blur), and the split --stats reports:
+#   - one 3840x2160 float EXR at the default settings: tavikblur wall / oiiotool copy wall;
+#   - a 1920x1080 float EXR sequence at --amount 20 --repeat 3: wall / (read + set-up + render +
+#     store + write from --stats), and wall / an oiiotool copy of every frame;
+#   - peak resident set of the 4K render / the frame's own buffers (input and output worlds, the
+#     module's two colour planes and its mask).
+# TAVIK_BENCH_FRAMES sets the sequence length (48 by default). Uses build/release; the frames
+# are made by oiiotool in a scratch folder that is removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh scripts/debian-packages.txt scripts/debian-packages-bench.txt
+frames=${TAVIK_BENCH_FRAMES:-48}
+tavikblur=$PWD/build/release/renderer/tavikblur
+[ -x "$tavikblur" ] || { echo "build the release preset first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+wall() {  # seconds of wall time of one run of the command
+  local start end
+  start=$(date +%s.%N)
+  "$@" > /dev/null 2>&1
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+stat_sum() {  # sum of the --stats lines named in $2.. of the file $1, in seconds
+  local file=$1
+  shift
+  local total=0
+  for key in "$@"; do
+    total=$(echo "$total + $(grep "^$key=" "$file" | cut -d= -f2) / 1000" | bc -l)
+  done
+  echo "$total"
+}
+
+oiiotool --pattern noise:type=uniform 3840x2160 4 -d float --compression zip -o uhd.exr
+copy=$(wall oiiotool uhd.exr --compression zip -o copy.exr)
+render=$(wall "$tavikblur" render uhd.exr out.exr)
+"$tavikblur" render uhd.exr out.exr --stats -q > uhd-stats.txt
+printf '4K float frame: tavikblur %.2f s, oiiotool copy %.2f s, ratio %.2f (target <= 1.1)\n' \
+  "$render" "$copy" "$(echo "$render / $copy" | bc -l)"
+sed 's/^/  /' uhd-stats.txt
+peak=$(grep '^peak_memory_mb=' uhd-stats.txt | cut -d= -f2)
+pixels=$((3840 * 2160))
+buffers=$(echo "$pixels * (2 * 16 + 2 * 12 + 1) / 1048576" | bc -l)
+printf '  peak %.0f MB / frame buffers %.0f MB = %.2f (target <= 1.5)\n' \
+  "$peak" "$buffers" "$(echo "$peak / $buffers" | bc -l)"
+
+oiiotool --pattern noise:type=uniform 1920x1080 4 -d float --compression zip -o hd.exr
+for ((i = 1; i <= frames; ++i)); do cp hd.exr "$(printf 'shot.%04d.exr' "$i")"; done
+seq_copy_start=$(date +%s.%N)
+for ((i = 1; i <= frames; ++i)); do
+  name=$(printf '%04d' "$i")
+  oiiotool "shot.$name.exr" --compression zip -o "copy.$name.exr" > /dev/null 2>&1
+done
+seq_copy=$(echo "$(date +%s.%N) - $seq_copy_start" | bc -l)
+seq_start=$(date +%s.%N)
+"$tavikblur" render "shot.#.exr" "blurred.#.exr" --amount 20 --repeat 3 --stats -q > seq-stats.txt
+seq_wall=$(echo "$(date +%s.%N) - $seq_start" | bc -l)
+serial=$(stat_sum seq-stats.txt read_ms setup_ms render_ms store_ms write_ms)
+printf '%d-frame 1080p sequence: wall %.2f s, serial parts %.2f s (ratio %.2f, target <= 0.7), ' \
+  "$frames" "$seq_wall" "$serial" "$(echo "$seq_wall / $serial" | bc -l)"
+printf 'oiiotool copies %.2f s (ratio %.2f, target <= 1.2)\n' \
+  "$seq_copy" "$(echo "$seq_wall / $seq_copy" | bc -l)"
+sed 's/^/  /' seq-stats.txt

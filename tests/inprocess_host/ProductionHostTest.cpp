@@ -1,0 +1,141 @@
+// The production host the renderer runs: its pooled, unpoisoned handle memory gives the same
+// renders as the test host's fresh poisoned handles, and a sequence of frames reuses the first
+// frame's memory instead of asking the system again.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/EntryPoint.h"
+#include "inprocess_host/BlockPool.h"
+#include "inprocess_host/InProcessHost.h"
+#include "pipeline/ParamIndices.h"
+
+namespace tavik::inprocess {
+namespace {
+
+struct FrameCase {
+  PixelDepth depth;
+  A_long width;
+  A_long height;
+  A_long padding;
+  RowOrder order;
+  double amount;
+  A_long legacy;
+};
+
+HostWorld PatternedWorld(const FrameCase& c) {
+  HostWorld world(c.depth, c.width, c.height, c.padding, c.order);
+  const double top = c.depth == PixelDepth::k8 ? 255.0 : c.depth == PixelDepth::k16 ? 32768.0 : 1.0;
+  for (A_long y = 0; y < c.height; ++y) {
+    for (A_long x = 0; x < c.width; ++x) {
+      const double v = ((x * 37 + y * 11) % 256) / 255.0;
+      const double alpha = (x * 3 + y) % 7 == 0 ? 0.0 : ((x + y) % 5 == 0 ? 0.5 : 1.0);
+      world.Set(x, y, {alpha * top, v * top, (1.0 - v) * top, v * v * top});
+    }
+  }
+  return world;
+}
+
+void StartInstance(InProcessHost& host) {
+  ASSERT_EQ(host.GlobalSetup(), PF_Err_NONE);
+  ASSERT_EQ(host.ParamsSetup(), PF_Err_NONE);
+}
+
+HostWorld Render(InProcessHost& host, const FrameCase& c) {
+  host.params().SetFloat(BLUR_AMOUNT, c.amount);
+  host.params().SetCheckbox(BLUR_LEGACY, c.legacy);
+  HostWorld input = PatternedWorld(c);
+  HostWorld output(c.depth, c.width, c.height, c.padding, c.order);
+  FrameSetup frame;
+  frame.input = &input;
+  frame.output = &output;
+  EXPECT_EQ(host.SmartFrame(frame), PF_Err_NONE);
+  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  return output;
+}
+
+TEST(ProductionHost, RendersMatchTheTestHostBitForBit) {
+  InProcessHost test_host(entryPointFunc);
+  InProcessHost production(entryPointFunc, HostPolicy::kProduction);
+  StartInstance(test_host);
+  StartInstance(production);
+  // One production host for every case, so later frames run on memory earlier ones left behind.
+  const FrameCase cases[] = {
+      {PixelDepth::k32, 61, 37, 0, RowOrder::kTopDown, 5.0, 0},
+      {PixelDepth::k8, 29, 23, 8, RowOrder::kBottomUp, 12.0, 0},
+      {PixelDepth::k16, 33, 19, 4, RowOrder::kTopDown, 3.0, 1},
+      {PixelDepth::k32, 17, 41, 16, RowOrder::kBottomUp, 50.0, 0},
+      {PixelDepth::k8, 64, 48, 0, RowOrder::kTopDown, 1.0, 0},
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.depth) << " bits " << c.width << "x"
+                                    << c.height << " amount " << c.amount);
+    const HostWorld expected = Render(test_host, c);
+    const HostWorld pooled = Render(production, c);
+    EXPECT_TRUE(pooled.SamePixels(expected));
+    EXPECT_FALSE(pooled.SamePixels(PatternedWorld(c)));  // the frame was blurred at all
+    EXPECT_TRUE(pooled.PaddingIntact());
+  }
+  EXPECT_TRUE(production.ledger().Calls().empty());
+}
+
+TEST(ProductionHost, FramesOfASequenceReuseTheFirstFramesMemory) {
+  InProcessHost host(entryPointFunc, HostPolicy::kProduction);
+  StartInstance(host);
+  const FrameCase frame{PixelDepth::k32, 90, 70, 0, RowOrder::kTopDown, 5.0, 0};
+  Render(host, frame);
+  const std::size_t after_first = host.handles().Allocations();
+  EXPECT_GT(after_first, 0u);
+  for (int i = 0; i < 3; ++i) Render(host, frame);
+  EXPECT_EQ(host.handles().Allocations(), after_first);
+  EXPECT_EQ(host.handles().LiveCount(), 0u);
+  EXPECT_LE(host.handles().IdleBytes(), host.handles().PeakBytes());
+  EXPECT_GT(host.handles().IdleBytes(), 0u);
+}
+
+TEST(ProductionHost, TestHostNeverReusesHandleMemory) {
+  InProcessHost host(entryPointFunc);
+  StartInstance(host);
+  const FrameCase frame{PixelDepth::k8, 20, 10, 0, RowOrder::kTopDown, 5.0, 0};
+  Render(host, frame);
+  const std::size_t after_first = host.handles().Allocations();
+  Render(host, frame);
+  EXPECT_EQ(host.handles().Allocations(), 2 * after_first);
+  EXPECT_EQ(host.handles().IdleBytes(), 0u);
+}
+
+TEST(BlockPool, TakesTheSmallestIdleBlockThatFits) {
+  BlockPool pool;
+  PoolBlock small = pool.Take(100);
+  PoolBlock large = pool.Take(1000);
+  const unsigned char* small_bytes = small.bytes.get();
+  const unsigned char* large_bytes = large.bytes.get();
+  pool.Give(std::move(large), 10000);
+  pool.Give(std::move(small), 10000);
+  EXPECT_EQ(pool.IdleBytes(), 1100u);
+  PoolBlock fits_small = pool.Take(80);
+  EXPECT_EQ(fits_small.bytes.get(), small_bytes);
+  PoolBlock fits_large = pool.Take(101);
+  EXPECT_EQ(fits_large.bytes.get(), large_bytes);
+  EXPECT_EQ(fits_large.capacity, 1000u);
+  EXPECT_EQ(pool.Allocations(), 2u);
+  PoolBlock fresh = pool.Take(5000);  // nothing idle is big enough
+  EXPECT_EQ(pool.Allocations(), 3u);
+  EXPECT_EQ(fresh.capacity, 5000u);
+}
+
+TEST(BlockPool, ReleasesTheSmallestIdleBlocksPastItsBound) {
+  BlockPool pool;
+  std::vector<PoolBlock> blocks;
+  for (std::size_t size : {300u, 100u, 200u}) blocks.push_back(pool.Take(size));
+  const unsigned char* largest = blocks[0].bytes.get();
+  for (PoolBlock& block : blocks) pool.Give(std::move(block), 500);
+  // 300 + 100 fit; adding 200 makes 600, so the 100 goes, leaving 200 + 300.
+  EXPECT_EQ(pool.IdleBytes(), 500u);
+  EXPECT_EQ(pool.Take(250).bytes.get(), largest);
+  EXPECT_EQ(pool.Take(150).capacity, 200u);
+  EXPECT_EQ(pool.Take(50).capacity, 50u);  // the 100 was released
+}
+
+}  // namespace
+}  // namespace tavik::inprocess
