@@ -7,21 +7,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "rawhost/RawSession.h"
+#include "windows/frames/RawFiles.h"
 #include "windows/testhost/ModuleLibrary.h"
 
 namespace {
-
-bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
 
 int Run(const std::string& folder) {
   using namespace tavik;
@@ -45,7 +38,7 @@ int Run(const std::string& folder) {
     }
     if (!render.problems.empty()) {
       ++failures;
-    } else if (!WriteFile(path, render.pixels)) {
+    } else if (!crosscheck::WriteRawFile(path, render.pixels)) {
       std::printf("FAIL %s: cannot write %s\n", frame.name.c_str(), path.c_str());
       ++failures;
     } else {

@@ -6,13 +6,13 @@
 //   tavik_windows_peer --write <folder>     write the Linux renders there instead
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "TavikHostApi.h"
 #include "windows/frames/FrameCases.h"
 #include "windows/frames/FrameRender.h"
+#include "windows/frames/RawFiles.h"
 #include "windows/peer/FrameCompare.h"
 
 extern "C" PF_Err entryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
@@ -21,25 +21,6 @@ extern "C" PF_Err entryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out
 namespace {
 
 using tavik::crosscheck::FrameCase;
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>* bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return false;
-  }
-  file.seekg(0, std::ios::end);
-  bytes->resize(static_cast<std::size_t>(file.tellg()));
-  file.seekg(0, std::ios::beg);
-  file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-  return static_cast<bool>(file);
-}
-
-bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
 
 // One line per case; true when the case passed.
 bool CheckCase(const FrameCase& frame, const std::string& folder, bool write) {
@@ -51,12 +32,12 @@ bool CheckCase(const FrameCase& frame, const std::string& folder, bool write) {
     return false;
   }
   if (write) {
-    const bool written = WriteFile(path, linux_render.pixels);
+    const bool written = tavik::crosscheck::WriteRawFile(path, linux_render.pixels);
     std::printf("%s %s\n", written ? "wrote" : "FAIL cannot write", path.c_str());
     return written;
   }
   std::vector<unsigned char> windows_render;
-  if (!ReadFile(path, &windows_render)) {
+  if (!tavik::crosscheck::ReadRawFile(path, &windows_render)) {
     std::printf("FAIL %s: no Windows render at %s\n", frame.name.c_str(), path.c_str());
     return false;
   }

@@ -7,22 +7,15 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "windows/frames/FrameCases.h"
 #include "windows/frames/FrameRender.h"
+#include "windows/frames/RawFiles.h"
 #include "windows/testhost/ModuleLibrary.h"
 #include "windows/testhost/ModuleResources.h"
 
 namespace {
-
-bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
 
 int Run(const std::string& folder) {
   using namespace tavik;
@@ -44,7 +37,7 @@ int Run(const std::string& folder) {
     if (!result.problem.empty()) {
       std::printf("FAIL %s: %s\n", frame.name.c_str(), result.problem.c_str());
       ++failures;
-    } else if (!WriteFile(path, result.pixels)) {
+    } else if (!crosscheck::WriteRawFile(path, result.pixels)) {
       std::printf("FAIL %s: cannot write %s\n", frame.name.c_str(), path.c_str());
       ++failures;
     } else {
