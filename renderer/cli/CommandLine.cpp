@@ -183,6 +183,13 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
                  "its buffers: copy-in, passes, write-back), store_ms, write_ms; then "
                  "peak_memory_mb and the instruction set in use")
       ->group("Advanced");
+  command
+      ->add_option("--threads", render.threads,
+                   "Threads OpenImageIO and OpenEXR read and write files with, 1 to 256 (0: "
+                   "their default, one per core); the effect's own render is not affected")
+      ->type_name("N")
+      ->default_str("0")
+      ->group("Advanced");
 }
 
 }  // namespace

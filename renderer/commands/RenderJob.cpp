@@ -7,15 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <iostream>
+#include <optional>
 
 #include "blur/PassSet.h"
 #include "renderer/RendererError.h"
 #include "renderer/cli/DownsampleFactor.h"
+#include "renderer/cli/FileThreads.h"
+#include "renderer/commands/FrameStages.h"
 #include "renderer/files/AlphaAssociation.h"
-#include "renderer/files/ColourPlanes.h"
-#include "renderer/files/ImageFile.h"
 #include "renderer/files/PendingFile.h"
+#include "renderer/files/QuietStderr.h"
 #include "renderer/module/FrameTransfer.h"
 #include "renderer/sequences/FrameChunk.h"
 #include "renderer/sequences/FramePlan.h"
@@ -37,54 +41,6 @@ struct Timings {
   double write_ms = 0.0;
 };
 
-struct RenderedFrame {
-  std::string description;  // "1920x1080 half R,G,B,A of 7 channels, premultiplied"
-  std::vector<std::string> warnings;
-};
-
-std::string Describe(const ImageFile& file, int part_index, const ColourChannels& channels,
-                     bool associated) {
-  const ImagePart& part = file.parts[std::size_t(part_index)];
-  const int rendered = (channels.Grey() ? 1 : 3) + (channels.alpha >= 0 ? 1 : 0);
-  std::string text = std::to_string(part.spec.width) + "x" + std::to_string(part.spec.height) +
-                     " " + part.spec.channelformat(channels.colour[0]).c_str() + " " +
-                     DescribeColourChannels(part.spec, channels);
-  if (part.spec.nchannels > rendered) {
-    text += " of " + std::to_string(part.spec.nchannels) + " channels";
-  }
-  if (file.parts.size() > 1) {
-    text += ", part " + std::to_string(part_index) + " of " + std::to_string(file.parts.size());
-  }
-  if (channels.alpha >= 0) {
-    text += associated ? ", premultiplied" : ", straight alpha";
-  }
-  return text;
-}
-
-RenderedFrame RenderFile(EffectInstance& instance, const FrameFiles& files,
-                         const FrameRequest& request, const RenderOptions& options,
-                         Timings& timings) {
-  Clock::time_point start = Clock::now();
-  ImageFile file = ReadImageFile(files.input);
-  CheckOutputCanHold(file, files.output);
-  const int part_index = ChooseColourPart(file, options.channels, options.subimage, files.input);
-  ImagePart& part = file.parts[std::size_t(part_index)];
-  const ColourChannels channels = *FindColourChannels(part.spec, options.channels, files.input);
-  const bool associated =
-      IsAssociated(ParseAlphaMode(options.alpha_mode), file.format_name, part.spec);
-  Image planes = ExtractColourPlanes(part, channels, associated);
-  timings.read_ms += MillisecondsSince(start);
-
-  timings.frame += RenderImage(instance, planes, request, files.input);
-
-  start = Clock::now();
-  StoreColourPlanes(planes, channels, associated, part);
-  RenderedFrame rendered{Describe(file, part_index, channels, associated), {}};
-  rendered.warnings = WriteImageFile(file, files.output, options.output_request);
-  timings.write_ms += MillisecondsSince(start);
-  return rendered;
-}
-
 void PrintStats(const Timings& timings) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -98,6 +54,12 @@ void PrintStats(const Timings& timings) {
   std::cout << lines;
   // The level the schedules pick for each frame, by the same rule.
   std::cout << "instruction_set=" << PassLevelName(SelectPassLevel()) << "\n";
+}
+
+// What an interruption leaves on stderr once `rendered` frames are complete.
+std::string StoppedNote(int rendered, int total) {
+  return "tavikblur: stopped after " + std::to_string(rendered) + " of " + std::to_string(total) +
+         (total == 1 ? " image" : " images") + " (Ctrl-C); no partial file was left\n";
 }
 
 std::string Seconds(double milliseconds) {
@@ -133,6 +95,7 @@ void RunRender(const RenderOptions& options) {
   request.downsample = ParseDownsample(options.downsample);
   ParseAlphaMode(options.alpha_mode);
   CheckOutputRequest(options.output_request);
+  LimitFileThreads(ParseFileThreads(options.threads));
   std::vector<FrameFiles> plan =
       PlanFrames(PlanRequest{options.inputs, options.output, options.frames, options.wildcard_off});
   // Frame times count from the sequence's first frame, also in a chunk that starts later.
@@ -146,12 +109,12 @@ void RunRender(const RenderOptions& options) {
   CheckFrameFiles(plan);
   const bool quiet = options.verbosity == Verbosity::kQuiet;
   if (!quiet && options.classic && options.params.legacy) {
-    std::cerr << "tavikblur: note: the classic render command always renders the current mode; "
-                 "--legacy takes effect in smart render only\n";
+    UserStderr() << "tavikblur: note: the classic render command always renders the current mode; "
+                    "--legacy takes effect in smart render only\n";
   }
   if (!quiet && options.params.smoothness && !options.params.legacy) {
-    std::cerr << "tavikblur: warning: --smoothness shapes the legacy mode only and changes "
-                 "nothing without --legacy\n";
+    UserStderr() << "tavikblur: warning: --smoothness shapes the legacy mode only and changes "
+                    "nothing without --legacy\n";
   }
   if (options.dry_run) {
     for (const FrameFiles& files : plan) {
@@ -162,51 +125,117 @@ void RunRender(const RenderOptions& options) {
 
   const bool sequence = plan.size() > 1 || plan.front().frame.has_value();
   const int total = static_cast<int>(plan.size());
-  Progress progress(total, isatty(STDERR_FILENO) != 0, std::cerr);
+  std::ostream& messages = UserStderr();
+  Progress progress(total, isatty(STDERR_FILENO) != 0, messages);
   Timings timings;
   int rendered = 0;
   int skipped = 0;
   std::vector<std::string> failures;
   const Clock::time_point start = Clock::now();
+
+  // While the module renders frame i on this thread, frame i + 1 is read and frame i - 1
+  // written, each on a thread of its own: at most three frames are held. What a frame prints
+  // is printed here, in the order of the frames, once the frame before it is written.
+  std::vector<std::optional<bool>> exists(plan.size());
+  const auto skip = [&](std::size_t i) {
+    if (!exists[i]) {
+      std::error_code error;
+      exists[i] = options.no_clobber && std::filesystem::exists(plan[i].output, error);
+    }
+    return *exists[i];
+  };
+  std::future<LoadedFrame> reading;
+  const auto read_from = [&](std::size_t i) {
+    while (i < plan.size() && skip(i)) ++i;
+    if (i < plan.size()) {
+      reading = std::async(std::launch::async, ReadFrame, std::cref(plan[i]), std::cref(options));
+    }
+  };
+  const auto fail = [&](std::size_t i, const RendererError& failure) {
+    progress.Interrupt();
+    const std::string message = FramePrefix(plan[i]) + failure.what();
+    if (!options.skip_bad_frames || failure.ExitStatus() == 2) {
+      SetInterruptNote("");
+      throw RendererError(
+          message + (sequence ? "; stopped after " + std::to_string(rendered) + " of " +
+                                    std::to_string(total) + " (--skip-bad-frames goes past it)"
+                              : ""),
+          failure.ExitStatus());
+    }
+    failures.push_back(message);
+    if (!quiet) messages << "tavikblur: skipped " << message << "\n";
+  };
+  std::future<WrittenFrame> writing;
+  std::size_t writing_index = 0;
+  const auto finish_writing = [&] {
+    if (!writing.valid()) return;
+    const FrameFiles& files = plan[writing_index];
+    std::optional<WrittenFrame> frame;
+    try {
+      frame = writing.get();
+    } catch (const RendererError& failure) {
+      fail(writing_index, failure);
+      return;
+    }
+    ++rendered;
+    timings.write_ms += frame->write_ms;
+    for (const std::string& warning : frame->warnings) {
+      if (!quiet) messages << "tavikblur: " << FramePrefix(files) << warning << "\n";
+    }
+    if (options.verbosity == Verbosity::kVerbose) {
+      std::cout << "wrote " << files.output << " (" << frame->description << ")\n";
+    }
+    if (!quiet && sequence) {
+      progress.FrameDone(static_cast<int>(writing_index + 1), FramePrefix(files) + files.output);
+    }
+  };
+
+  SetInterruptNote(StoppedNote(rendered, total));
+  read_from(0);
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const FrameFiles& files = plan[i];
-    const std::string name = FramePrefix(files) + files.output;
-    std::error_code error;
-    if (options.no_clobber && std::filesystem::exists(files.output, error)) {
+    if (skip(i)) {
+      finish_writing();
       ++skipped;
-      if (!quiet && sequence) progress.FrameDone(static_cast<int>(i + 1), name + " (exists)");
+      if (!quiet && sequence) {
+        progress.FrameDone(static_cast<int>(i + 1),
+                           FramePrefix(files) + files.output + " (exists)");
+      }
       continue;
     }
-    SetInterruptNote("tavikblur: stopped after " + std::to_string(rendered) + " of " +
-                     std::to_string(total) + (total == 1 ? " image" : " images") +
-                     " (Ctrl-C); no partial file was left\n");
+    std::optional<LoadedFrame> frame;
+    std::optional<RendererError> failure;
     try {
-      const Heartbeat heartbeat(quiet ? nullptr : &std::cerr, files.input);
-      request.time.current_time = files.frame ? *files.frame - first_frame : 0;
-      const RenderedFrame frame = RenderFile(instance, files, request, options, timings);
-      ++rendered;
-      for (const std::string& warning : frame.warnings) {
-        if (!quiet) std::cerr << "tavikblur: " << FramePrefix(files) << warning << "\n";
-      }
-      if (options.verbosity == Verbosity::kVerbose) {
-        std::cout << "wrote " << files.output << " (" << frame.description << ")\n";
-      }
-      if (!quiet && sequence) progress.FrameDone(static_cast<int>(i + 1), name);
-    } catch (const RendererError& failure) {
-      progress.Interrupt();
-      const std::string message = FramePrefix(files) + failure.what();
-      if (!options.skip_bad_frames || failure.ExitStatus() == 2) {
-        SetInterruptNote("");
-        throw RendererError(
-            message + (sequence ? "; stopped after " + std::to_string(rendered) + " of " +
-                                      std::to_string(total) + " (--skip-bad-frames goes past it)"
-                                : ""),
-            failure.ExitStatus());
-      }
-      failures.push_back(message);
-      if (!quiet) std::cerr << "tavikblur: skipped " << message << "\n";
+      frame = reading.get();
+    } catch (const RendererError& read_failure) {
+      failure = read_failure;
     }
+    if (!failure || options.skip_bad_frames) read_from(i + 1);
+    if (frame) {
+      timings.read_ms += frame->read_ms;
+      try {
+        const Heartbeat heartbeat(quiet ? nullptr : &messages, files.input);
+        request.time.current_time = files.frame ? *files.frame - first_frame : 0;
+        timings.frame += RenderImage(instance, frame->planes, request, files.input);
+      } catch (const RendererError& render_failure) {
+        failure = render_failure;
+      }
+    }
+    finish_writing();
+    if (failure) {
+      fail(i, *failure);
+      continue;
+    }
+    // Once the file is in place, an interruption counts it among the frames rendered.
+    writing = std::async(std::launch::async, [&options, &files, loaded = std::move(*frame),
+                                              note = StoppedNote(rendered + 1, total)]() mutable {
+      WrittenFrame written = WriteFrame(loaded, files.output, options.output_request);
+      SetInterruptNote(note);
+      return written;
+    });
+    writing_index = i;
   }
+  finish_writing();
   SetInterruptNote("");
   if (!quiet && sequence) {
     progress.Finish(rendered);
@@ -215,10 +244,10 @@ void RunRender(const RenderOptions& options) {
     if (!failures.empty()) {
       notes += std::string(notes.empty() ? "" : ", ") + std::to_string(failures.size()) + " failed";
     }
-    if (!notes.empty()) std::cerr << "  " << notes << "\n";
+    if (!notes.empty()) messages << "  " << notes << "\n";
   } else if (!quiet && MillisecondsSince(start) > 2000.0) {
-    std::cerr << "tavikblur: rendered " << plan.front().output << " in "
-              << Seconds(MillisecondsSince(start)) << "\n";
+    messages << "tavikblur: rendered " << plan.front().output << " in "
+             << Seconds(MillisecondsSince(start)) << "\n";
   }
   if (options.stats) {
     PrintStats(timings);

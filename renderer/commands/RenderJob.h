@@ -24,6 +24,7 @@ struct RenderOptions {
   std::string downsample = "1/1";
   bool classic = false;
   bool stats = false;
+  std::string threads = "0";  // OpenImageIO's and OpenEXR's threads; 0 for their default
   ChannelRequest channels;
   std::string alpha_mode = "auto";
   std::optional<int> subimage;

@@ -11,22 +11,27 @@
 #include <utility>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/QuietStderr.h"
 
 namespace tavik::renderer {
 namespace {
 
 // The temporary file being written and the note to leave, for the signal handler (which may
-// only call unlink and write).
-char pending_path[4096];
+// only call unlink and write). The file is written on one thread while the signal may arrive on
+// any: a name is filled into the slot not published and then published by the slot's number,
+// so the handler never reads a name half-written.
+char pending_paths[2][4096];
+std::atomic<int> pending_slot{-1};
 char interrupt_note[512];
 std::atomic<std::size_t> interrupt_note_size{0};
+std::atomic<int> note_descriptor{STDERR_FILENO};
 
 extern "C" void RemovePendingAndResignal(int signal_number) {
-  if (pending_path[0] != '\0') {
-    unlink(pending_path);
+  if (const int slot = pending_slot.load(); slot >= 0) {
+    unlink(pending_paths[slot]);
   }
   if (const std::size_t size = interrupt_note_size.load(); size > 0) {
-    ssize_t ignored = write(STDERR_FILENO, interrupt_note, size);
+    ssize_t ignored = write(note_descriptor.load(), interrupt_note, size);
     (void)ignored;
   }
   std::signal(signal_number, SIG_DFL);
@@ -35,6 +40,8 @@ extern "C" void RemovePendingAndResignal(int signal_number) {
 
 void InstallHandlersOnce() {
   static const bool installed = [] {
+    // Where the renderer's messages go, also while a file read silences stderr.
+    note_descriptor.store(UserStderrDescriptor());
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
       std::signal(signal_number, RemovePendingAndResignal);
     }
@@ -44,16 +51,13 @@ void InstallHandlersOnce() {
 }
 
 void SetPending(const std::string& path) {
-  pending_path[0] = '\0';
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (path.empty() || path.size() >= sizeof pending_path) {
-    return;  // too long to remember: an interruption then leaves the temporary file behind
+  if (path.empty() || path.size() >= sizeof pending_paths[0]) {
+    pending_slot.store(-1);  // too long to remember: an interruption then leaves it behind
+    return;
   }
-  std::memcpy(pending_path + 1, path.data() + 1, path.size() - 1);
-  pending_path[path.size()] = '\0';
-  // The first byte goes last, so the handler never sees a half-written name.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  pending_path[0] = path[0];
+  const int slot = pending_slot.load() == 0 ? 1 : 0;
+  std::memcpy(pending_paths[slot], path.c_str(), path.size() + 1);
+  pending_slot.store(slot);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// One frame's file work, split so that reading the next frame and writing the previous one can
+// run on other threads while the module renders: read (with the colour planes taken out) and
+// write (with the rendered planes put back).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "renderer/commands/RenderJob.h"
+#include "renderer/files/Channels.h"
+#include "renderer/files/Image.h"
+#include "renderer/files/ImageFile.h"
+#include "renderer/sequences/FramePlan.h"
+
+namespace tavik::renderer {
+
+struct LoadedFrame {
+  ImageFile file;
+  int part_index = 0;
+  ColourChannels channels;
+  bool associated = false;
+  Image planes;  // the module's channels, rendered in place
+  double read_ms = 0.0;
+};
+
+struct WrittenFrame {
+  std::string description;  // "1920x1080 half R,G,B,A of 7 channels, premultiplied"
+  std::vector<std::string> warnings;
+  double write_ms = 0.0;
+};
+
+// Reads `files.input` and takes out the planes the module renders. Throws RendererError for a
+// file that cannot be read, or cannot be written to `files.output` without loss.
+LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options);
+
+// Puts the rendered planes back and writes the file to `output`. Throws RendererError naming
+// `output`; no partial file is left.
+WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
+                        const OutputRequest& request);
+
+}  // namespace tavik::renderer
