@@ -119,6 +119,13 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.exr", "out.exr", "--classic"},
        kUsage,
        "--classic renders 8-bit and 16-bit images only, and 'in.exr' holds float pixels"},
+      {{"render", "in.png", "out.png", "--threads", "257"},
+       kUsage,
+       "--threads: '257' is not allowed; use a whole number from 1 to 256, or 0 for "
+       "OpenImageIO's default"},
+      {{"render", "in.png", "out.png", "--threads", "-1"}, kUsage, "--threads: '-1' is not"},
+      {{"render", "in.png", "out.png", "--threads", "2.5"}, kUsage, "--threads: '2.5' is not"},
+      {{"render", "in.png", "out.png", "--threads", "many"}, kUsage, "--threads: 'many' is not"},
       {{"render", "in.#.png", "out.#.png", "--frames", "2..1"},
        kUsage,
        "--frames: '2..1' is not a frame list"},

@@ -13,7 +13,9 @@ namespace tavik::renderer::test {
 
 class RendererTest : public ::testing::Test {
  protected:
-  RunResult Run(const std::vector<std::string>& args) { return RunTavikblur(args, folder_.Path()); }
+  RunResult Run(const std::vector<std::string>& args, const RunLimits& limits = {}) {
+    return RunTavikblur(args, folder_.Path(), limits);
+  }
   std::string PathOf(const std::string& name) const { return folder_ / name; }
   void Write(const std::string& name, const FileImage& image) {
     WriteFileImage(PathOf(name), image);
