@@ -13,6 +13,12 @@ namespace {
 constexpr int kUsage = 2;
 constexpr int kFailure = 1;
 
+struct Refusal {
+  std::vector<std::string> args;
+  int status;
+  std::string message;
+};
+
 class Refusals : public RendererTest {
  protected:
   // A texture with its MIP levels, which a render would shrink to its first level.
@@ -33,6 +39,19 @@ class Refusals : public RendererTest {
     ASSERT_TRUE(written && output->close()) << output->geterror();
   }
 
+  // Each case fails with its status and one line naming the value and what is allowed, and
+  // leaves no file behind and the inputs as they were.
+  void ExpectEachRefused(const std::vector<Refusal>& cases) {
+    const std::vector<std::string> files = folder_.Files();
+    const std::string input_bytes = Bytes("in.png");
+    for (const Refusal& c : cases) {
+      const RunResult result = Run(c.args);
+      EXPECT_TRUE(FailedWith(result, c.status, c.message)) << ::testing::PrintToString(c.args);
+      EXPECT_EQ(folder_.Files(), files) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(Bytes("in.png"), input_bytes);
+  }
+
   void SetUp() override {
     Write("in.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
     Write("in.exr", PatternImage(9, 7, 4, OIIO::TypeDesc::FLOAT));
@@ -48,32 +67,45 @@ class Refusals : public RendererTest {
   }
 };
 
-TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string message;
-  };
-  const Case cases[] = {
-      // Files.
+// Inputs: missing, a folder, not an image, damaged, or MIP-mapped.
+TEST_F(Refusals, InputsThatCannotBeRendered) {
+  ExpectEachRefused({
       {{"render", "missing.png", "out.png"}, kFailure, "input file 'missing.png' does not exist"},
       {{"render", "sub", "out.png"}, kFailure, "input 'sub' is a folder"},
       {{"render", "text.png", "out.png"}, kFailure, "cannot read 'text.png'"},
       {{"render", "truncated.png", "out.png"},
        kFailure,
        "cannot read 'truncated.png': the image is truncated or damaged"},
+      {{"render", "mip.exr", "out.exr"}, kFailure, "part 0 holds MIP levels"},
+  });
+}
+
+// Outputs: nowhere to go, no format, a format that would lose data, or an input.
+TEST_F(Refusals, OutputsThatCannotBeWrittenOrWouldOverwriteAnInput) {
+  ExpectEachRefused({
       {{"render", "in.png", "nowhere/out.png"}, kFailure, "output folder 'nowhere' does not exist"},
       {{"render", "in.png", "in.png/out.png"}, kFailure, "output folder 'in.png' is not a folder"},
       {{"render", "in.png", "out.xyz"},
        kFailure,
        "cannot write 'out.xyz': no image format for its extension"},
-      {{"render", "mip.exr", "out.exr"}, kFailure, "part 0 holds MIP levels"},
       {{"render", "in.png", "out.jpg"},
        kFailure,
        "cannot write 'out.jpg': the jpeg format has no alpha channel and alpha would be lost"},
       {{"render", "aov.exr", "out.png"},
        kFailure,
        "cannot write 'out.png': the png format cannot hold the channels R,G,B,A,channel4"},
+      {{"render", "in.png", "in.png"},
+       kUsage,
+       "OUTPUT 'in.png' is the input file 'in.png'; tavikblur never writes over its input"},
+      {{"render", "in.png", "sub/../in.png"}, kUsage, "is the input file"},
+      {{"render", "in.png", "link.png"}, kUsage, "OUTPUT 'link.png' is the input file 'in.png'"},
+      {{"render", "link.png", "in.png"}, kUsage, "OUTPUT 'in.png' is the input file 'link.png'"},
+  });
+}
+
+// Channels, parts, pixel types and alpha modes the file or the renderer does not have.
+TEST_F(Refusals, ChannelsPartsAndPixelTypes) {
+  ExpectEachRefused({
       {{"render", "in.png", "out.exr", "--alpha", "mask"},
        kUsage,
        "--alpha: 'in.png' has no channel 'mask'; its channels are R,G,B,A"},
@@ -87,13 +119,12 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.png", "out.exr", "--alpha-mode", "linear"},
        kUsage,
        "--alpha-mode: 'linear' is not allowed; use auto, straight or premultiplied"},
-      {{"render", "in.png", "in.png"},
-       kUsage,
-       "OUTPUT 'in.png' is the input file 'in.png'; tavikblur never writes over its input"},
-      {{"render", "in.png", "sub/../in.png"}, kUsage, "is the input file"},
-      {{"render", "in.png", "link.png"}, kUsage, "OUTPUT 'link.png' is the input file 'in.png'"},
-      {{"render", "link.png", "in.png"}, kUsage, "OUTPUT 'in.png' is the input file 'link.png'"},
-      // Parameters, with the ranges of the module's own definitions.
+  });
+}
+
+// Parameters, with the ranges of the module's own definitions.
+TEST_F(Refusals, ParametersOutsideTheModulesOwnRanges) {
+  ExpectEachRefused({
       {{"render", "in.png", "out.png", "--amount", "0"},
        kUsage,
        "--amount: Blur Amount must be a number of pixels from 1 to 1000, not '0'"},
@@ -111,7 +142,12 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.png", "out.png", "--bias", "diagonal"},
        kUsage,
        "--bias: Bias Direction must be one of Vertical, Horizontal, not 'diagonal'"},
-      // Render settings and sequences.
+  });
+}
+
+// Render settings: the downsample factor, the classic command, file threads.
+TEST_F(Refusals, RenderSettings) {
+  ExpectEachRefused({
       {{"render", "in.png", "out.png", "--downsample", "1/0"},
        kUsage,
        "--downsample: '1/0' is not a downsample factor; write NUM/DEN"},
@@ -126,6 +162,12 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.png", "out.png", "--threads", "-1"}, kUsage, "--threads: '-1' is not"},
       {{"render", "in.png", "out.png", "--threads", "2.5"}, kUsage, "--threads: '2.5' is not"},
       {{"render", "in.png", "out.png", "--threads", "many"}, kUsage, "--threads: 'many' is not"},
+  });
+}
+
+// Sequences: frame lists, missing frames, names without a frame field, outputs over inputs.
+TEST_F(Refusals, SequencePlans) {
+  ExpectEachRefused({
       {{"render", "in.#.png", "out.#.png", "--frames", "2..1"},
        kUsage,
        "--frames: '2..1' is not a frame list"},
@@ -145,7 +187,12 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.#.png", "in.@@@@.png", "--frames", "1-2"},
        kUsage,
        "frame 1: OUTPUT 'in.0001.png' is the input file of frame 1"},
-      // The command line itself.
+  });
+}
+
+// The command line itself: missing operands, unknown or misspelt names.
+TEST_F(Refusals, TheCommandLineItself) {
+  ExpectEachRefused({
       {{"render", "in.png"}, kUsage, "OUTPUT is required"},
       {{"render", "in.png", "out.png", "--fast"}, kUsage, "unknown option '--fast'"},
       {{"render", "in.png", "out.png", "--amuont", "3"},
@@ -154,15 +201,7 @@ TEST_F(Refusals, EachNamesTheValueLeavesNoFileAndTouchesNoInput) {
       {{"render", "in.png", "out.png", "--repeat"}, kUsage, "--repeat"},
       {{"rendre", "in.png", "out.png"}, kUsage, "unknown command 'rendre'; did you mean 'render'?"},
       {{}, kUsage, "a command is required: render, demo or info"},
-  };
-  const std::vector<std::string> files = folder_.Files();
-  const std::string input_bytes = Bytes("in.png");
-  for (const Case& c : cases) {
-    const RunResult result = Run(c.args);
-    EXPECT_TRUE(FailedWith(result, c.status, c.message)) << ::testing::PrintToString(c.args);
-    EXPECT_EQ(folder_.Files(), files) << ::testing::PrintToString(c.args);
-  }
-  EXPECT_EQ(Bytes("in.png"), input_bytes);
+  });
 }
 
 TEST_F(Refusals, AFailedWriteLeavesAnExistingOutputAsItWas) {
