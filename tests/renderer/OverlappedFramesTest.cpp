@@ -120,20 +120,20 @@ TEST_F(OverlappedFrames, AFailedReadOrWriteMidSequenceIsThatFramesAlone) {
   // Uncompressed 40x24 half RGBA frames take about 8 kB; frame 3, 400x240, about 800 kB.
   const RunLimits limits{200 * 1024};
   const std::vector<std::string> options = {"--compression", "none"};
+  std::vector<std::pair<std::string, std::string>> alone;
+  for (int frame = 1; frame <= 5; ++frame) {
+    WriteFrame(frame);
+    alone.push_back(RenderAlone(FrameName("s", frame), options));
+  }
   for (const Case& c : cases) {
     for (const bool skip : {false, true}) {
       SCOPED_TRACE(c.failure + (skip ? " with --skip-bad-frames" : ""));
-      for (int frame = 1; frame <= 5; ++frame) WriteFrame(frame);
       if (c.unwritable) {
         WriteFrame(3, 400, 240);
       } else {
+        WriteFrame(3);
         const std::string whole = Bytes("s.0003.exr");
         WriteBytes("s.0003.exr", whole.substr(0, whole.size() * 2 / 3));
-      }
-      std::vector<std::pair<std::string, std::string>> alone;
-      for (int frame = 1; frame <= 5; ++frame) {
-        alone.push_back(frame == 3 ? std::pair<std::string, std::string>()
-                                   : RenderAlone(FrameName("s", frame), options));
       }
       std::vector<std::string> args = {"render", "s.#.exr", "o.#.exr", "-v"};
       args.insert(args.end(), options.begin(), options.end());
