@@ -147,6 +147,11 @@ struct RoundTrip {
   bool lossy = false;  // the colour compression is lossy: its values are not compared
 };
 
+void PrintTo(const RoundTrip& trip, std::ostream* os) {
+  *os << trip.name << ": " << trip.input << " -> " << trip.output << ", " << trip.parts.size()
+      << " part(s), rendering part " << trip.rendered_part;
+}
+
 using F = OIIO::TypeDesc;
 const F kHalf = F::HALF;
 const F kFloat = F::FLOAT;

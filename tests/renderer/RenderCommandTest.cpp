@@ -35,6 +35,11 @@ struct DepthCase {
   OIIO::TypeDesc written;  // what the output holds
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.input << " (" << c.format.c_str() << ", " << c.channels << " channels) -> " << c.output
+      << " (" << c.written.c_str() << ")" << (c.classic ? ", classic render" : "");
+}
+
 class RenderDepths : public RendererTest, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(RenderDepths, FileMatchesTheModulesOwnRenderAndKeepsItsLayout) {
