@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -63,7 +64,8 @@ HostWorld::HostWorld(const WorldShape& shape, PixelStart start) : shape_(shape) 
   const std::size_t pixels = static_cast<std::size_t>(shape_.width) * PixelSize(shape_.depth);
   block_bytes_ = std::max(stride * static_cast<std::size_t>(shape_.height), kMinimumBlock);
   // Left uninitialised here: every byte is written below or, unfilled, by the caller.
-  block_.reset(new unsigned char[block_bytes_]);
+  block_ = AllocateBlock(block_bytes_);
+  if (!block_) throw std::bad_alloc();
 
   const bool bottom_up = shape_.order == RowOrder::kBottomUp && shape_.height > 0;
   const std::size_t first_row =

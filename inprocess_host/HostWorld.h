@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "TavikHostApi.h"
+#include "inprocess_host/LargeBlock.h"
 
 namespace tavik::inprocess {
 
@@ -103,7 +104,7 @@ class HostWorld {
   const unsigned char* PixelAddress(A_long x, A_long y, PixelDepth depth) const;
 
   WorldShape shape_;
-  std::unique_ptr<unsigned char[]> block_;
+  BlockBytes block_;
   std::size_t block_bytes_ = 0;
   PF_EffectWorld layer_{};
 };

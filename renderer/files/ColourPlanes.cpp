@@ -79,8 +79,8 @@ Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels,
       from.chbegin = order[std::size_t(index)];
       from.chend = from.chbegin + 1;
       const OIIO::stride_t sample = OIIO::stride_t(planes.SampleType().size());
-      Check(part.pixels.get_pixels(from, planes.SampleType(),
-                                   planes.pixels.data() + index * sample, nchannels * sample),
+      Check(part.pixels.get_pixels(from, planes.SampleType(), planes.pixels.data() + index * sample,
+                                   nchannels * sample),
             part.pixels);
     }
   } else {
