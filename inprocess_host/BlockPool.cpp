@@ -1,7 +1,6 @@
 #include "inprocess_host/BlockPool.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 namespace tavik::inprocess {
@@ -20,7 +19,7 @@ PoolBlock BlockPool::Take(std::size_t size) {
     return block;
   }
   PoolBlock block;
-  block.bytes.reset(new (std::nothrow) unsigned char[wanted]);
+  block.bytes = AllocateBlock(wanted);
   if (block.bytes) {
     block.capacity = wanted;
     ++allocations_;

@@ -5,13 +5,14 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
+
+#include "inprocess_host/LargeBlock.h"
 
 namespace tavik::inprocess {
 
 struct PoolBlock {
-  std::unique_ptr<unsigned char[]> bytes;
+  BlockBytes bytes;
   std::size_t capacity = 0;
 };
 

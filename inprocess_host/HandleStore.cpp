@@ -46,7 +46,7 @@ PF_Handle HandleStore::New(A_u_longlong size) {
     block->storage = pool_.Take(bytes);
     if (!block->storage.bytes) return nullptr;
   } else {
-    block->storage.bytes.reset(new (std::nothrow) unsigned char[bytes]);
+    block->storage.bytes = AllocateBlock(bytes);
     if (!block->storage.bytes) return nullptr;
     block->storage.capacity = bytes;
     ++unpooled_allocations_;

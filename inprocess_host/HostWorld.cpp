@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -57,12 +58,14 @@ HostWorld::HostWorld(PixelDepth depth, A_long width, A_long height, A_long row_p
                      RowOrder order)
     : HostWorld(WorldShape{depth, width, height, row_padding, order}) {}
 
-HostWorld::HostWorld(const WorldShape& shape) : shape_(shape) {
+HostWorld::HostWorld(const WorldShape& shape, PixelStart start) : shape_(shape) {
   Validate(shape_);
   const std::size_t stride = RowStride(shape_);
+  const std::size_t pixels = static_cast<std::size_t>(shape_.width) * PixelSize(shape_.depth);
   block_bytes_ = std::max(stride * static_cast<std::size_t>(shape_.height), kMinimumBlock);
-  block_ = std::make_unique<unsigned char[]>(block_bytes_);
-  std::memset(block_.get(), kPaddingSentinel, block_bytes_);
+  // Left uninitialised here: every byte is written below or, unfilled, by the caller.
+  block_ = AllocateBlock(block_bytes_);
+  if (!block_) throw std::bad_alloc();
 
   const bool bottom_up = shape_.order == RowOrder::kBottomUp && shape_.height > 0;
   const std::size_t first_row =
@@ -74,9 +77,17 @@ HostWorld::HostWorld(const WorldShape& shape) : shape_(shape) {
   layer_.world_flags = shape_.depth == PixelDepth::k16 ? PF_WorldFlag_DEEP : 0;
   layer_.extent_hint = PF_LRect{0, 0, shape_.width, shape_.height};
   layer_.pix_aspect_ratio = PF_RationalScale{1, 1};  // square pixels
-  for (A_long y = 0; y < shape_.height; ++y) {
-    std::memset(Row(y), 0, static_cast<std::size_t>(shape_.width) * PixelSize(shape_.depth));
+
+  if (start == PixelStart::kZeroed) {
+    std::memset(block_.get(), kPaddingSentinel, block_bytes_);
+    for (A_long y = 0; y < shape_.height; ++y) std::memset(Row(y), 0, pixels);
+    return;
   }
+  for (A_long y = 0; y < shape_.height; ++y) {
+    std::memset(Row(y) + pixels, kPaddingSentinel, static_cast<std::size_t>(shape_.row_padding));
+  }
+  const std::size_t rows_bytes = stride * static_cast<std::size_t>(shape_.height);
+  std::memset(block_.get() + rows_bytes, kPaddingSentinel, block_bytes_ - rows_bytes);
 }
 
 HostWorld::HostWorld(HostWorld&&) noexcept = default;

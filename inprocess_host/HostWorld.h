@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "TavikHostApi.h"
+#include "inprocess_host/LargeBlock.h"
 
 namespace tavik::inprocess {
 
@@ -43,13 +44,17 @@ struct PixelValue {
   double blue = 0.0;
 };
 
+// Whether a new world's pixels start zeroed, or hold whatever its memory held, for a caller that
+// writes every pixel before anything reads them. Padding always holds kPaddingSentinel.
+enum class PixelStart { kZeroed, kUnfilled };
+
 // A world of pixels owned by the host. Pixels start zeroed, padding holds kPaddingSentinel.
 // Move-only: a copy would silently duplicate frames. 0 x 0 worlds are allowed and still have a
 // non-null, unique `data` pointer. Throws std::invalid_argument on a negative size, a misaligned
 // padding or a byte size that does not fit the host's 32-bit rowbytes.
 class HostWorld {
  public:
-  explicit HostWorld(const WorldShape& shape);
+  explicit HostWorld(const WorldShape& shape, PixelStart start = PixelStart::kZeroed);
   HostWorld(PixelDepth depth, A_long width, A_long height, A_long row_padding = 0,
             RowOrder order = RowOrder::kTopDown);
   HostWorld(HostWorld&&) noexcept;
@@ -99,7 +104,7 @@ class HostWorld {
   const unsigned char* PixelAddress(A_long x, A_long y, PixelDepth depth) const;
 
   WorldShape shape_;
-  std::unique_ptr<unsigned char[]> block_;
+  BlockBytes block_;
   std::size_t block_bytes_ = 0;
   PF_EffectWorld layer_{};
 };

@@ -40,6 +40,7 @@
 #include "inprocess_host/CommandTimes.h"
 #include "inprocess_host/FaultPlan.h"
 #include "inprocess_host/FrameSetup.h"
+#include "inprocess_host/FrameWorlds.h"
 #include "inprocess_host/HandleStore.h"
 #include "inprocess_host/HostPolicy.h"
 #include "inprocess_host/HostWorld.h"
@@ -117,6 +118,9 @@ class InProcessHost {
   ParamStore& params() { return params_; }
   HandleStore& handles() { return handles_; }
   AegpObjects& aegp() { return aegp_; }
+  // Worlds for callers that render frame after frame: fresh ones each frame in the test host,
+  // kept across frames of one shape in the production host.
+  FrameWorlds& Worlds() { return frame_worlds_; }
   // Timings of the last outermost command (kept for the renderer's --stats).
   CommandTimes& times() { return times_; }
 
@@ -150,6 +154,7 @@ class InProcessHost {
   ParamStore params_;
   HandleStore handles_{ledger_, policy_};
   AegpObjects aegp_{ledger_};
+  FrameWorlds frame_worlds_{policy_};
   CommandTimes times_;
   InstanceOrigin origin_ = InstanceOrigin::kNew;
   A_long num_params_ = 0;

@@ -5,12 +5,19 @@
 #   - a 1920x1080 float EXR sequence at --amount 20 --repeat 3: wall / (read + set-up + render +
 #     store + write from --stats), and wall / an oiiotool copy of every frame;
 #   - peak resident set of the 4K render / the frame's own buffers (input and output worlds, the
-#     module's two colour planes and its mask).
+#     module's two colour planes and its mask);
+#   - the module's targets, side by side in the same run (bench/targets.py): a whole 4K float
+#     frame at the defaults through the entry point / its passes alone, OpenCV's separable filter
+#     over the whole opaque 4K frame / tavikblur's render_ms at radius 50 and 500, and OpenCV's
+#     pass / ours at radius 5. These need the `bench` preset, which this script builds.
 # TAVIK_BENCH_FRAMES sets the sequence length (48 by default). Uses build/release; the frames
 # are made by oiiotool in a scratch folder that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh scripts/debian-packages.txt scripts/debian-packages-bench.txt
+source scripts/build-lib.sh
+build_preset bench
+repo=$PWD
 frames=${TAVIK_BENCH_FRAMES:-48}
 tavikblur=$PWD/build/release/renderer/tavikblur
 [ -x "$tavikblur" ] || { echo "build the release preset first" >&2; exit 1; }
@@ -65,3 +72,17 @@ printf '%d-frame 1080p sequence: wall %.2f s, serial parts %.2f s (ratio %.2f, t
 printf 'oiiotool copies %.2f s (ratio %.2f, target <= 1.2)\n' \
   "$seq_copy" "$(echo "$seq_wall / $seq_copy" | bc -l)"
 sed 's/^/  /' seq-stats.txt
+
+# The module's targets: OpenCV's peer at one repetition of radius r against the renderer's
+# render_ms on an opaque float frame, and whole frames against their passes, in the same run.
+oiiotool --pattern noise:type=uniform 3840x2160 3 -d float --compression zip -o opaque.exr
+render_args=()
+for radius in 50 500; do
+  "$tavikblur" render opaque.exr "opaque-$radius.exr" --amount "$radius" --repeat 1 --stats -q \
+    > "opaque-$radius-stats.txt"
+  render_args+=("$radius=$(grep '^render_ms=' "opaque-$radius-stats.txt" | cut -d= -f2)")
+done
+OMP_WAIT_POLICY=passive "$repo/build/bench/bench/tavik_pass_bench" \
+  --benchmark_filter='DefaultFrame|OpenCvSepFilter/frame:2160/radius:(5|50|500)/|PassBenchmark/frame:2160/masked:0/radius:5/legacy:0/column:./fast:1' \
+  --benchmark_out=module.json --benchmark_out_format=json > /dev/null
+python3 "$repo/bench/targets.py" module.json "${render_args[@]}"

@@ -78,8 +78,11 @@ FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameReques
                      " pixels; render it without --classic (smart render handles float)");
   }
   Clock::time_point start = Clock::now();
-  inprocess::HostWorld input = MakeInputWorld(image);
-  inprocess::HostWorld output(input.Depth(), input.Width(), input.Height());
+  inprocess::FrameWorlds& worlds = instance.Host().Worlds();
+  worlds.Prepare(FrameShape(image));
+  inprocess::HostWorld& input = worlds.Input();
+  inprocess::HostWorld& output = worlds.Output();
+  FillInputWorld(image, input);
   const double worlds_ms = MillisecondsSince(start);
   FrameTimes times = instance.RenderFrame(input, output, request);
   times.setup_ms += worlds_ms;

@@ -48,6 +48,12 @@ OIIO::ImageSpec PlaneSpec(const ImagePart& part, int nchannels, OIIO::TypeDesc t
   return spec;
 }
 
+// Whether every value of `from` has one value of `to`, so that any of OpenImageIO's conversions
+// gives the same samples.
+bool ConvertsExactly(OIIO::TypeDesc from, OIIO::TypeDesc to) {
+  return from == to || (from == OIIO::TypeDesc::HALF && to == OIIO::TypeDesc::FLOAT);
+}
+
 void Check(bool ok, const OIIO::ImageBuf& buffer) {
   if (!ok) {
     throw RendererError("cannot prepare the colour channels: " + buffer.geterror());
@@ -64,30 +70,42 @@ Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels,
   Image planes;
   planes.samples = SamplesFor(part.spec, order, unpremultiply);
   planes.spec = PlaneSpec(part, nchannels, planes.SampleType());
-  OIIO::ImageBuf taken;
-  Check(OIIO::ImageBufAlgo::channels(taken, part.pixels, nchannels, order), taken);
-  OIIO::ImageBuf converted;
-  Check(converted.copy(taken, planes.SampleType()), converted);
-  converted.specmod().alpha_channel = planes.spec.alpha_channel;  // whatever the file named it
-  if (unpremultiply) {
-    Check(OIIO::ImageBufAlgo::unpremult(converted, converted), converted);
-  }
   planes.pixels.resize(planes.spec.image_bytes());
-  Check(converted.get_pixels(converted.roi(), planes.SampleType(), planes.pixels.data()),
-        converted);
+  OIIO::ImageBuf held(planes.spec, planes.pixels.data());
+  if (ConvertsExactly(part.pixels.spec().format, planes.SampleType())) {
+    // Straight into the planes, one channel at a time: no whole-image copy on the way.
+    for (int index = 0; index < nchannels; ++index) {
+      OIIO::ROI from = part.pixels.roi();
+      from.chbegin = order[std::size_t(index)];
+      from.chend = from.chbegin + 1;
+      const OIIO::stride_t sample = OIIO::stride_t(planes.SampleType().size());
+      Check(part.pixels.get_pixels(from, planes.SampleType(), planes.pixels.data() + index * sample,
+                                   nchannels * sample),
+            part.pixels);
+    }
+  } else {
+    OIIO::ImageBuf taken;
+    Check(OIIO::ImageBufAlgo::channels(taken, part.pixels, nchannels, order), taken);
+    OIIO::ImageBuf converted;
+    Check(converted.copy(taken, planes.SampleType()), converted);
+    Check(converted.get_pixels(converted.roi(), planes.SampleType(), planes.pixels.data()),
+          converted);
+  }
+  if (unpremultiply) {
+    Check(OIIO::ImageBufAlgo::unpremult(held, held), held);
+  }
   return planes;
 }
 
-void StoreColourPlanes(const Image& planes, const ColourChannels& channels, bool associated,
+void StoreColourPlanes(Image& planes, const ColourChannels& channels, bool associated,
                        ImagePart& part) {
   OIIO::ImageSpec spec = PlaneSpec(part, planes.spec.nchannels, planes.SampleType());
-  OIIO::ImageBuf rendered(spec, const_cast<unsigned char*>(planes.pixels.data()));
-  OIIO::ImageBuf premultiplied;
-  const OIIO::ImageBuf* result = &rendered;
+  OIIO::ImageBuf rendered(spec, planes.pixels.data());
   if (associated && channels.alpha >= 0) {
-    Check(OIIO::ImageBufAlgo::repremult(premultiplied, rendered), premultiplied);
-    result = &premultiplied;
+    // In place: the planes are not needed as they were.
+    Check(OIIO::ImageBufAlgo::repremult(rendered, rendered), rendered);
   }
+  const OIIO::ImageBuf* result = &rendered;
   const std::vector<int> order = PlaneOrder(channels);
   const OIIO::TypeDesc type = result->spec().format;
   std::vector<unsigned char> plane(spec.image_pixels() * type.size());

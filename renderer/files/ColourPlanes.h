@@ -13,7 +13,8 @@ namespace tavik::renderer {
 Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels, bool associated);
 
 // Writes the planes back into their channels of `part`; every other channel stays as it was.
-void StoreColourPlanes(const Image& planes, const ColourChannels& channels, bool associated,
+// Associated colour is premultiplied in the planes themselves, which are spent afterwards.
+void StoreColourPlanes(Image& planes, const ColourChannels& channels, bool associated,
                        ImagePart& part);
 
 }  // namespace tavik::renderer

@@ -114,10 +114,16 @@ PixelDepth FrameDepth(FileSamples samples) {
   return PixelDepth::k32;
 }
 
-HostWorld MakeInputWorld(const Image& image) {
-  const PixelDepth depth = FrameDepth(image.samples);
-  HostWorld world(depth, image.spec.width, image.spec.height);
-  switch (depth) {
+inprocess::WorldShape FrameShape(const Image& image) {
+  inprocess::WorldShape shape;
+  shape.depth = FrameDepth(image.samples);
+  shape.width = image.spec.width;
+  shape.height = image.spec.height;
+  return shape;
+}
+
+void FillInputWorld(const Image& image, HostWorld& world) {
+  switch (world.Depth()) {
     case PixelDepth::k8:
       FillWorld<std::uint8_t, PF_Pixel8>(image, world);
       break;
@@ -128,7 +134,6 @@ HostWorld MakeInputWorld(const Image& image) {
       FillWorld<float, PF_PixelFloat>(image, world);
       break;
   }
-  return world;
 }
 
 void StoreOutputWorld(const HostWorld& input, const HostWorld& output, Image& image) {

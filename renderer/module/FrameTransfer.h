@@ -10,8 +10,11 @@ namespace tavik::renderer {
 
 inprocess::PixelDepth FrameDepth(FileSamples samples);
 
-// A world of the image's size and frame depth holding its pixels.
-inprocess::HostWorld MakeInputWorld(const Image& image);
+// The image's size and frame depth, rows top-down without padding.
+inprocess::WorldShape FrameShape(const Image& image);
+
+// Writes every pixel of `world`, which has the image's FrameShape, from the image.
+void FillInputWorld(const Image& image, inprocess::HostWorld& world);
 
 // Writes the rendered `output` world into `image`, which still holds the pixels `input` was made
 // from. A 16-bit value the module left as it found it keeps the file's own value, so alpha and

@@ -3,6 +3,7 @@
 // frame's memory instead of asking the system again.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "host/EntryPoint.h"
@@ -23,16 +24,25 @@ struct FrameCase {
   A_long legacy;
 };
 
-HostWorld PatternedWorld(const FrameCase& c) {
-  HostWorld world(c.depth, c.width, c.height, c.padding, c.order);
+WorldShape ShapeOf(const FrameCase& c) {
+  return WorldShape{c.depth, c.width, c.height, c.padding, c.order};
+}
+
+// Colour and alpha patterns that differ with `seed`, so that consecutive frames differ.
+void Paint(HostWorld& world, const FrameCase& c, int seed = 0) {
   const double top = c.depth == PixelDepth::k8 ? 255.0 : c.depth == PixelDepth::k16 ? 32768.0 : 1.0;
   for (A_long y = 0; y < c.height; ++y) {
     for (A_long x = 0; x < c.width; ++x) {
-      const double v = ((x * 37 + y * 11) % 256) / 255.0;
+      const double v = ((x * 37 + y * 11 + seed * 53) % 256) / 255.0;
       const double alpha = (x * 3 + y) % 7 == 0 ? 0.0 : ((x + y) % 5 == 0 ? 0.5 : 1.0);
       world.Set(x, y, {alpha * top, v * top, (1.0 - v) * top, v * v * top});
     }
   }
+}
+
+HostWorld PatternedWorld(const FrameCase& c, int seed = 0) {
+  HostWorld world(ShapeOf(c));
+  Paint(world, c, seed);
   return world;
 }
 
@@ -75,6 +85,64 @@ TEST(ProductionHost, RendersMatchTheTestHostBitForBit) {
     EXPECT_TRUE(pooled.SamePixels(expected));
     EXPECT_FALSE(pooled.SamePixels(PatternedWorld(c)));  // the frame was blurred at all
     EXPECT_TRUE(pooled.PaddingIntact());
+  }
+  EXPECT_TRUE(production.ledger().Calls().empty());
+}
+
+// A frame on the host's own worlds; the output world is first filled with a byte no render
+// writes, standing for whatever reused or fresh unfilled memory holds.
+HostWorld RenderOnHostWorlds(InProcessHost& host, const FrameCase& c, int seed) {
+  host.params().SetFloat(BLUR_AMOUNT, c.amount);
+  host.params().SetCheckbox(BLUR_LEGACY, c.legacy);
+  FrameWorlds& worlds = host.Worlds();
+  worlds.Prepare(ShapeOf(c));
+  Paint(worlds.Input(), c, seed);
+  for (A_long y = 0; y < c.height; ++y) {
+    std::memset(worlds.Output().Row(y), 0x5C, std::size_t(c.width) * PixelSize(c.depth));
+  }
+  FrameSetup frame;
+  frame.input = &worlds.Input();
+  frame.output = &worlds.Output();
+  EXPECT_EQ(host.SmartFrame(frame), PF_Err_NONE);
+  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_TRUE(worlds.Output().PaddingIntact());
+  return worlds.Output().Clone();
+}
+
+TEST(ProductionHost, KeepsItsWorldsAcrossFramesOfOneShapeAndRendersAsTheTestHost) {
+  InProcessHost test_host(entryPointFunc);
+  InProcessHost production(entryPointFunc, HostPolicy::kProduction);
+  StartInstance(test_host);
+  StartInstance(production);
+  struct SequenceFrame {
+    FrameCase frame;
+    int seed;
+    std::size_t production_pairs;  // world pairs the production host has made after the frame
+  };
+  const FrameCase hd{PixelDepth::k32, 48, 27, 0, RowOrder::kTopDown, 5.0, 0};
+  const FrameCase other{PixelDepth::k32, 31, 40, 8, RowOrder::kBottomUp, 9.0, 0};
+  const FrameCase deep{PixelDepth::k16, 31, 40, 8, RowOrder::kBottomUp, 4.0, 1};
+  const SequenceFrame sequence[] = {
+      {hd, 0, 1}, {hd, 1, 1}, {other, 2, 2}, {other, 3, 2}, {deep, 4, 3}, {hd, 5, 4},
+  };
+  std::size_t test_pairs = 0;
+  for (const SequenceFrame& step : sequence) {
+    const FrameCase& c = step.frame;
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.depth) << " bits " << c.width << "x"
+                                    << c.height << " seed " << step.seed);
+    const void* before = production.Worlds().Allocations() > 0
+                             ? production.Worlds().Output().Layer()->data
+                             : nullptr;
+    const bool same_shape = production.Worlds().Allocations() == step.production_pairs;
+    const HostWorld expected = RenderOnHostWorlds(test_host, c, step.seed);
+    const HostWorld pooled = RenderOnHostWorlds(production, c, step.seed);
+    EXPECT_TRUE(pooled.SamePixels(expected));
+    EXPECT_FALSE(pooled.SamePixels(PatternedWorld(c, step.seed)));  // blurred at all
+    EXPECT_EQ(production.Worlds().Allocations(), step.production_pairs);
+    EXPECT_EQ(test_host.Worlds().Allocations(), ++test_pairs);  // fresh worlds every frame
+    if (same_shape) {
+      EXPECT_EQ(production.Worlds().Output().Layer()->data, before);
+    }
   }
   EXPECT_TRUE(production.ledger().Calls().empty());
 }

@@ -1,0 +1,111 @@
+// A whole 3840x2160 float frame at the effect's default settings (amount 5, two repetitions)
+// through the entry point and the production host the renderer runs, beside the same
+// repetitions' passes alone on buffers of their own: the difference is what a frame costs beyond
+// its passes (pre-render, the host's world copy, work buffers, copy-in and write-back). Opaque and
+// with about 30% transparent; the passes are the ones the schedules select.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "BenchFrame.h"
+#include "blur/CurrentPlan.h"
+#include "blur/Kernels.h"
+#include "blur/PassSet.h"
+#include "host/EntryPoint.h"
+#include "inprocess_host/InProcessHost.h"
+#include "pipeline/BandRun.h"
+#include "pipeline/BandTable.h"
+
+namespace tavik::bench {
+namespace {
+
+using inprocess::HostWorld;
+using inprocess::PixelDepth;
+
+constexpr std::int32_t WIDTH = 3840;
+constexpr std::int32_t HEIGHT = 2160;
+constexpr float DEFAULT_AMOUNT = 5.0f;
+constexpr std::int32_t DEFAULT_REPEAT = 2;
+
+void FillFloatWorld(const BenchFrame& frame, HostWorld& world) {
+  for (std::int32_t y = 0; y < frame.height; ++y) {
+    for (std::int32_t x = 0; x < frame.width; ++x) {
+      const std::size_t p = static_cast<std::size_t>(y) * frame.width + x;
+      world.AtFloat(x, y) = {frame.mask[p] != 0 ? 1.0f : 0.0f, frame.source[3 * p] / 255.0f,
+                             frame.source[3 * p + 1] / 255.0f, frame.source[3 * p + 2] / 255.0f};
+    }
+  }
+}
+
+void DefaultFrameThroughHost(benchmark::State& state) {
+  const bool masked = state.range(0) != 0;
+  const BenchFrame& frame = Frame(WIDTH, HEIGHT, masked);
+  HostWorld input(PixelDepth::k32, WIDTH, HEIGHT);
+  HostWorld output(PixelDepth::k32, WIDTH, HEIGHT);
+  FillFloatWorld(frame, input);
+  inprocess::FrameSetup setup;
+  setup.input = &input;
+  setup.output = &output;
+
+  // Parameters stay at their defaults; an untimed first frame fills the host's pool, as every
+  // frame after a sequence's first finds it.
+  inprocess::InProcessHost host(entryPointFunc, inprocess::HostPolicy::kProduction);
+  if (host.GlobalSetup() != PF_Err_NONE || host.ParamsSetup() != PF_Err_NONE ||
+      host.SmartFrame(setup) != PF_Err_NONE) {
+    state.SkipWithError("the module refused the frame");
+    return;
+  }
+  for (auto _ : state) {
+    if (host.SmartFrame(setup) != PF_Err_NONE) {
+      state.SkipWithError("the frame failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(PassLevelName(SelectPassLevel()));
+}
+
+void DefaultFramePassesAlone(benchmark::State& state) {
+  const bool masked = state.range(0) != 0;
+  const BenchFrame& frame = Frame(WIDTH, HEIGHT, masked);
+  std::vector<float> plane_a = frame.source;
+  std::vector<float> plane_b(plane_a.size());
+  const CurrentPlan plan(DEFAULT_AMOUNT, DEFAULT_REPEAT);
+  std::vector<float> taps(static_cast<std::size_t>(plan.TapsCount()));
+  const PassSet passes = SelectPasses();
+  const BandTable rows = MakeBandTable(HEIGHT);
+  const BandTable columns = MakeBandTable(WIDTH);
+  const PassBuffers a_to_b{frame.mask.data(), plane_a.data(), plane_b.data(),
+                           taps.data(),       WIDTH,          HEIGHT};
+  const PassBuffers b_to_a{frame.mask.data(), plane_b.data(), plane_a.data(),
+                           taps.data(),       WIDTH,          HEIGHT};
+
+  for (auto _ : state) {
+    for (std::int32_t i = 0; i < plan.RepetitionCount(); ++i) {
+      const CurrentRepetition repetition = plan.Repetition(i);
+      BuildCurrentKernel(taps.data(), repetition.r, repetition.radius);
+      RunCurrentBands(passes.currentRow, rows, a_to_b, repetition.radius);
+      RunCurrentBands(passes.currentColumn, columns, b_to_a, repetition.radius);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(PassLevelName(SelectPassLevel()));
+}
+
+BENCHMARK(DefaultFrameThroughHost)
+    ->ArgNames({"masked"})
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+
+BENCHMARK(DefaultFramePassesAlone)
+    ->ArgNames({"masked"})
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+
+}  // namespace
+}  // namespace tavik::bench
