@@ -1,6 +1,7 @@
+#include "pipeline/CheckoutBlurParams.h"
+
 #include <cstring>
 
-#include "pipeline/FrameDrivers.h"
 #include "pipeline/ParamIndices.h"
 #include "pipeline/ParamValues.h"
 #include "pipeline/SuiteScope.h"

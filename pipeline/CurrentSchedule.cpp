@@ -3,14 +3,14 @@
 #include "blur/PassOrder.h"
 #include "blur/PassSet.h"
 #include "pipeline/BandRun.h"
-#include "pipeline/FrameRun.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/ModeSchedules.h"
+#include "pipeline/RunInWorkBuffers.h"
 
 namespace tavik {
 namespace {
 
 void RunCurrentRepetitions(const CurrentPlan& plan, PassOrder order, const PassSet& passes,
-                           const FrameWork& work) {
+                           const LockedFrame& work) {
   if (order == PassOrder::NONE) return;
   const bool rowsFirst = order == PassOrder::ROWS_THEN_COLUMNS;
   const CurrentPassFn first = rowsFirst ? passes.currentRow : passes.currentColumn;
@@ -43,8 +43,9 @@ PF_Err RunCurrentMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_
   if (plan.LeavesCopy()) return PF_Err_NONE;
 
   const PassSet passes = SelectPasses();
-  RunFrame<Pixel>(in_data, input, output, plan.TapsCount(),
-                  [&](const FrameWork& work) { RunCurrentRepetitions(plan, order, passes, work); });
+  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
+    RunCurrentRepetitions(plan, order, passes, work);
+  });
   return PF_Err_NONE;
 }
 

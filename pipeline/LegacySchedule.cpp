@@ -3,14 +3,14 @@
 #include "blur/PassOrder.h"
 #include "blur/PassSet.h"
 #include "pipeline/BandRun.h"
-#include "pipeline/FrameRun.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/ModeSchedules.h"
+#include "pipeline/RunInWorkBuffers.h"
 
 namespace tavik {
 namespace {
 
 void RunLegacyRepetitions(const LegacyPlan& plan, std::int32_t repeatCount, PassOrder order,
-                          const PassSet& passes, const FrameWork& work) {
+                          const PassSet& passes, const LockedFrame& work) {
   if (order == PassOrder::NONE) return;
   const PassBuffers aToB{work.mask, work.planeA, work.planeB, work.taps, work.width, work.height};
   const PassBuffers bToA{work.mask, work.planeB, work.planeA, work.taps, work.width, work.height};
@@ -38,7 +38,7 @@ PF_Err RunLegacyMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_E
                                         in_data->downsample_x.den});
   const PassOrder order = PassOrderFor(settings.biasDirection);
   const PassSet passes = SelectPasses();
-  RunFrame<Pixel>(in_data, input, output, plan.TapsCount(), [&](const FrameWork& work) {
+  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
     RunLegacyRepetitions(plan, settings.repeatCount, order, passes, work);
   });
   return PF_Err_NONE;

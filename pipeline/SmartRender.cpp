@@ -1,5 +1,6 @@
-#include "pipeline/FrameDrivers.h"
+#include "pipeline/CheckoutBlurParams.h"
 #include "pipeline/RenderHandlers.h"
+#include "pipeline/RunBlurFrame.h"
 #include "pipeline/SuiteScope.h"
 
 namespace tavik {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "blur/BlurSettings.h"
-#include "pipeline/FrameDrivers.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/ModeSchedules.h"
+#include "pipeline/RunBlurFrame.h"
 #include "pipeline/WorkBuffers.h"
 
 namespace tavik {

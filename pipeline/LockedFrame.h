@@ -8,7 +8,7 @@
 
 namespace tavik {
 
-struct FrameWork {
+struct LockedFrame {
   const std::uint8_t* mask;
   float* planeA;
   float* planeB;
