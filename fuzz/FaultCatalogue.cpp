@@ -1,6 +1,10 @@
 #include "fuzz/FaultCatalogue.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tavik::fuzz {
 namespace {
@@ -85,10 +89,11 @@ void PlanFault(InProcessHost& host, const PlannedFault& fault) {
 // Whether the planned fault met a call it applies to during the last command.
 bool Fired(InProcessHost& host, const PlannedFault& fault) {
   if (fault.target == nullptr) return true;
-  int matching = 0;
-  for (const inprocess::HostCall& call : host.ledger().CallsNamed(fault.target->call)) {
-    if (fault.subject.empty() || call.args.rfind(fault.subject, 0) == 0) ++matching;
-  }
+  // A suite call's arguments are its subject, the key the fault plan matched it by.
+  const std::vector<std::string> arguments = host.ledger().ArgumentsOf(fault.target->call);
+  const std::ptrdiff_t matching =
+      fault.subject.empty() ? static_cast<std::ptrdiff_t>(arguments.size())
+                            : std::count(arguments.begin(), arguments.end(), fault.subject);
   return fault.nth == 0 ? matching > 0 : matching >= fault.nth;
 }
 
