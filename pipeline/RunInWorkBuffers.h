@@ -13,14 +13,14 @@
 namespace tavik {
 
 // Runs repetitions(const LockedFrame&) between copy-in and write-back, with a taps buffer of
-// tapsCount floats. When the host cannot provide a buffer, what was obtained is released and
+// taps_count floats. When the host cannot provide a buffer, what was obtained is released and
 // the output keeps the host's copy of the input.
 template <typename Pixel, typename Repetitions>
 void RunInWorkBuffers(PF_InData* in_data, const PF_EffectWorld& input, const PF_EffectWorld& output,
-                      std::int64_t tapsCount, const Repetitions& repetitions) {
+                      std::int64_t taps_count, const Repetitions& repetitions) {
   const BandTable rows = MakeBandTable(input.height);
   const BandTable columns = MakeBandTable(input.width);
-  const auto counts = CountWorkBuffers(input.width, input.height, tapsCount);
+  const auto counts = CountWorkBuffers(input.width, input.height, taps_count);
   if (!counts) return;
 
   WorkBuffers buffers(in_data, *counts);
