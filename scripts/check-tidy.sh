@@ -5,8 +5,8 @@
 #
 #   scripts/check-tidy.sh [--fix] [BUILD_DIR ...]     (default: build/release)
 #
-# Several build folders (release, tsan, fuzz, tools) together reach the sources one build leaves
-# out; a unit is taken once, from the first folder that compiles it.
+# Several build folders (release, tsan, fuzz, tools, windows) together reach the sources one build
+# leaves out; a unit is taken once, from the first folder that compiles it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -58,10 +58,11 @@ for dir in "${build_dirs[@]}"; do
   done < <(sed -n 's/^ *"file": "\(.*\)",\?$/\1/p' "$dir/compile_commands.json")
 done
 
-# Only findings located in the renamed folders count. The names are matched as path endings
-# ("/blur/Kernels.h"), which also covers headers reached through the floors' linked include roots.
+# Only findings located in our own renamed files count; hostapi/ spells the host's names as
+# published. The names are matched as path endings ("/blur/Kernels.h"), which also covers headers
+# reached through the floors' linked include roots.
 files_json=$(git ls-files '*.cpp' '*.h' | while IFS= read -r file; do
-  if ! is_excluded "$file"; then printf '{"name":"/%s"},' "$file"; fi
+  if [[ $file != hostapi/* ]] && ! is_excluded "$file"; then printf '{"name":"/%s"},' "$file"; fi
 done)
 echo "[${files_json%,}]" >"$work/line-filter"
 
