@@ -47,11 +47,11 @@ void PassBenchmark(benchmark::State& state) {
 
   for (auto _ : state) {
     if (!legacy) {
-      RunCurrentBands(columns ? passes.currentColumn : passes.currentRow, bands, buffers, radius);
+      RunCurrentBands(columns ? passes.current_column : passes.current_row, bands, buffers, radius);
     } else if (columns) {
-      RunLegacyColumnBands(passes.legacyColumn, bands, buffers, radius);
+      RunLegacyColumnBands(passes.legacy_column, bands, buffers, radius);
     } else {
-      RunLegacyRowBands(passes.legacyRow, bands, buffers, radius);
+      RunLegacyRowBands(passes.legacy_row, bands, buffers, radius);
     }
     benchmark::ClobberMemory();
   }

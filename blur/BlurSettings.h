@@ -11,12 +11,12 @@ enum BiasDirection : std::int32_t {
 };
 
 struct BlurSettings {
-  std::int32_t bitDepth;       // 8, 16 or 32
-  float amount;                // "Blur Amount" in full-resolution pixels
-  float smoothness;            // whole part of "Blur Smoothness", a percentage
-  std::int32_t repeatCount;    // "Number of Repeat"
-  std::int32_t biasDirection;  // BiasDirection
-  bool legacy;                 // "Legacy"
+  std::int32_t bit_depth;       // 8, 16 or 32
+  float amount;                 // "Blur Amount" in full-resolution pixels
+  float smoothness;             // whole part of "Blur Smoothness", a percentage
+  std::int32_t repeat_count;    // "Number of Repeat"
+  std::int32_t bias_direction;  // BiasDirection
+  bool legacy;                  // "Legacy"
 };
 
 }  // namespace tavik

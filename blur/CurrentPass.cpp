@@ -58,22 +58,22 @@ void BlurPixel(const std::uint8_t* mask, const float* source, float* destination
 
 void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
                     const float* taps, std::int32_t width, std::int32_t /*height*/,
-                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
-  for (std::int32_t y = bandStart; y < bandStart + bandCount; ++y) {
-    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
+                    std::int32_t band_count, std::int32_t band_start, std::int32_t radius) {
+  for (std::int32_t y = band_start; y < band_start + band_count; ++y) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
     for (std::int32_t x = 0; x < width; ++x) {
-      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{1, x, width}, radius);
+      BlurPixel(mask, source, destination, taps, row_start + x, Walk{1, x, width}, radius);
     }
   }
 }
 
 void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                        const float* taps, std::int32_t width, std::int32_t height,
-                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+                       std::int32_t band_count, std::int32_t band_start, std::int32_t radius) {
   for (std::int32_t y = 0; y < height; ++y) {
-    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
-    for (std::int32_t x = bandStart; x < bandStart + bandCount; ++x) {
-      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{width, y, height}, radius);
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = band_start; x < band_start + band_count; ++x) {
+      BlurPixel(mask, source, destination, taps, row_start + x, Walk{width, y, height}, radius);
     }
   }
 }

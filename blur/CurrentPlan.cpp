@@ -34,20 +34,20 @@ float SquareAndMultiply(float ratio, std::int32_t exponent) {
   return z;
 }
 
-CurrentPlan::CurrentPlan(float scaledAmount, std::int32_t repeatCount) : amount_(scaledAmount) {
+CurrentPlan::CurrentPlan(float scaled_amount, std::int32_t repeat_count) : amount_(scaled_amount) {
   if (!std::isfinite(amount_)) {
-    leavesCopy_ = true;
+    leaves_copy_ = true;
     return;
   }
-  if (repeatCount >= 2) {
-    ratio_ = ExactPowf(3.0f / amount_, 1.0f / static_cast<float>(repeatCount - 1));
+  if (repeat_count >= 2) {
+    ratio_ = ExactPowf(3.0f / amount_, 1.0f / static_cast<float>(repeat_count - 1));
   }
   // The same walk the schedule makes, so the taps fit exactly the repetitions that run.
-  for (std::int32_t i = 0; i < repeatCount; ++i) {
+  for (std::int32_t i = 0; i < repeat_count; ++i) {
     const std::int32_t radius = Repetition(i).radius;
     if (radius < 1) break;
-    repetitionCount_ = i + 1;
-    if (radius > largestRadius_) largestRadius_ = radius;
+    repetition_count_ = i + 1;
+    if (radius > largest_radius_) largest_radius_ = radius;
   }
 }
 

@@ -24,30 +24,30 @@ struct CurrentRepetition {
 
 class CurrentPlan {
  public:
-  CurrentPlan(float scaledAmount, std::int32_t repeatCount);
+  CurrentPlan(float scaled_amount, std::int32_t repeat_count);
 
   // A scaled amount that is not finite (a zero downsample denominator, say) has no radius; the
   // frame then keeps the host's copy, as for amount 0.
-  bool LeavesCopy() const { return leavesCopy_; }
+  bool LeavesCopy() const { return leaves_copy_; }
 
   float Ratio() const { return ratio_; }
 
   // Repetitions that run: 0 .. RepetitionCount() - 1. The walk ends at the first repetition
   // whose radius is below 1, so a scaled amount below 1 blurs nothing.
-  std::int32_t RepetitionCount() const { return repetitionCount_; }
+  std::int32_t RepetitionCount() const { return repetition_count_; }
   CurrentRepetition Repetition(std::int32_t i) const;
 
   // The largest radius among the repetitions that run (0 when none does); the taps buffer holds
   // LargestRadius() + 1 floats.
-  std::int32_t LargestRadius() const { return largestRadius_; }
-  std::int64_t TapsCount() const { return std::int64_t{largestRadius_} + 1; }
+  std::int32_t LargestRadius() const { return largest_radius_; }
+  std::int64_t TapsCount() const { return std::int64_t{largest_radius_} + 1; }
 
  private:
   float amount_;
   float ratio_ = 1.0f;
-  bool leavesCopy_ = false;
-  std::int32_t repetitionCount_ = 0;
-  std::int32_t largestRadius_ = 0;
+  bool leaves_copy_ = false;
+  std::int32_t repetition_count_ = 0;
+  std::int32_t largest_radius_ = 0;
 };
 
 // ratio^exponent by square-and-multiply in single precision; exponent 0 gives 1.

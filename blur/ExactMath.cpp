@@ -20,30 +20,30 @@
 namespace tavik {
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
+constexpr float FLOAT_INFINITY = std::numeric_limits<float>::infinity();
+constexpr float MAX_FLOAT = std::numeric_limits<float>::max();
 
 // ln 2 in three parts for the reduction of exp: the first has few enough bits that k * part is
 // exact for |k| <= 256, the three together hold about 150 bits of ln 2.
-constexpr double kLn2Part1 = 0x1.62e42fefa4000p-1;
-constexpr double kLn2Part2 = -0x1.8432a1b0e2634p-43;
-constexpr double kLn2Part3 = 0x1.f97b57a079a19p-103;
+constexpr double LN2_PART1 = 0x1.62e42fefa4000p-1;
+constexpr double LN2_PART2 = -0x1.8432a1b0e2634p-43;
+constexpr double LN2_PART3 = 0x1.f97b57a079a19p-103;
 // ln 2 and 1 / ln 2 as double-double (leading double, correction).
-constexpr double kLn2Hi = 0x1.62e42fefa39efp-1;
-constexpr double kLn2Lo = 0x1.abc9e3b39803fp-56;
-constexpr double kInvLn2Hi = 0x1.71547652b82fep+0;
-constexpr double kInvLn2Lo = 0x1.777d0ffda0d24p-56;
-constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
+constexpr double LN2_HI = 0x1.62e42fefa39efp-1;
+constexpr double LN2_LO = 0x1.abc9e3b39803fp-56;
+constexpr double INV_LN2_HI = 0x1.71547652b82fep+0;
+constexpr double INV_LN2_LO = 0x1.777d0ffda0d24p-56;
+constexpr double SQRT2 = 0x1.6a09e667f3bcdp+0;
 
 // Relative error bounds. The double evaluation stays below 2^-50 (times 1 + |log2 result| for
 // pow, whose argument of exp2 carries an error proportional to its size); the first bound leaves
 // a wide margin. The double-double evaluation stays below 2^-95 over the whole range of results
 // (|log2 result| < 152).
-constexpr double kFastBound = 0x1p-44;
-constexpr double kPreciseBound = 0x1p-90;
+constexpr double FAST_BOUND = 0x1p-44;
+constexpr double PRECISE_BOUND = 0x1p-90;
 
 // The boundary above which a value rounds to infinity: halfway between the largest float and 2^128.
-constexpr double kOverflowMidpoint = 0x1.ffffffp+127;
+constexpr double OVERFLOW_MIDPOINT = 0x1.ffffffp+127;
 
 // 2^n for n inside the normal double range; built from bits so that no library call is needed.
 double Pow2(int n) { return DoubleFromBits(static_cast<std::uint64_t>(n + 1023) << 52); }
@@ -56,12 +56,12 @@ int RoundToInt(double t) { return static_cast<int>(t < 0.0 ? t - 0.5 : t + 0.5);
 // boundary nearest to y.
 double NearestMidpoint(double y) {
   const float nearest = static_cast<float>(y);
-  if (nearest > kMaxFloat) return kOverflowMidpoint;
-  const double nearestValue = nearest;
+  if (nearest > MAX_FLOAT) return OVERFLOW_MIDPOINT;
+  const double nearest_value = nearest;
   const std::uint32_t bits = BitsOf(nearest);
-  const float neighbour = FloatFromBits(y >= nearestValue ? bits + 1 : bits - 1);
-  if (neighbour > kMaxFloat) return kOverflowMidpoint;
-  return 0.5 * (nearestValue + static_cast<double>(neighbour));
+  const float neighbour = FloatFromBits(y >= nearest_value ? bits + 1 : bits - 1);
+  if (neighbour > MAX_FLOAT) return OVERFLOW_MIDPOINT;
+  return 0.5 * (nearest_value + static_cast<double>(neighbour));
 }
 
 // True when y, known to within bound * y of a positive exact value, rounds to float the same way.
@@ -132,21 +132,21 @@ DoubleDouble Divide(DoubleDouble a, double b) {
 
 // exp(r) for |r| <= 0.35 in double: Taylor terms up to r^12 / 12!, whose remainder is below
 // 2^-52. Coefficients 1/n! are formed at compile time.
-constexpr int kFastDegree = 12;
+constexpr int FAST_DEGREE = 12;
 
 struct InverseFactorials {
-  double c[kFastDegree + 1];
+  double c[FAST_DEGREE + 1];
   constexpr InverseFactorials() : c{} {
     c[0] = 1.0;
-    for (int n = 1; n <= kFastDegree; ++n) c[n] = c[n - 1] / n;
+    for (int n = 1; n <= FAST_DEGREE; ++n) c[n] = c[n - 1] / n;
   }
 };
-constexpr InverseFactorials kInverseFactorials;
+constexpr InverseFactorials INVERSE_FACTORIALS;
 
 double ExpNearZero(double r) {
   // Estrin's scheme: the exhaustive verification evaluates this billions of times, and the short
   // dependency chain halves its latency against Horner's rule.
-  const double* c = kInverseFactorials.c;
+  const double* c = INVERSE_FACTORIALS.c;
   const double r2 = r * r;
   const double r4 = r2 * r2;
   const double low = (c[0] + c[1] * r) + r2 * (c[2] + c[3] * r);
@@ -158,25 +158,25 @@ double ExpNearZero(double r) {
 // exp(z) for |z| <= 0.36 in double-double: nested Taylor form 1 + z(1 + z/2(1 + z/3(...))) up to
 // z^27 / 27!, whose remainder is below 2^-130.
 DoubleDouble ExpNearZeroPrecise(DoubleDouble z) {
-  constexpr int kDegree = 27;
+  constexpr int DEGREE = 27;
   DoubleDouble p{1.0, 0.0};
-  for (int n = kDegree; n >= 1; --n) {
+  for (int n = DEGREE; n >= 1; --n) {
     p = Add({1.0, 0.0}, Divide(Multiply(z, p), static_cast<double>(n)));
   }
   return p;
 }
 
-// Rounds hi + lo (double-double, positive, relative error below kPreciseBound) to float. A value
+// Rounds hi + lo (double-double, positive, relative error below PRECISE_BOUND) to float. A value
 // that stays within the error bound of a midpoint is taken to be that midpoint and rounded to
 // even: the exact result then is a tie, as pow with an integer exponent can give. For exp and for
 // pow with the exponents 1/k no input comes that close.
 float RoundPrecise(DoubleDouble v) {
   const double midpoint = NearestMidpoint(v.hi);
   const double distance = (v.hi - midpoint) + v.lo;
-  if (distance > kPreciseBound * v.hi) {
+  if (distance > PRECISE_BOUND * v.hi) {
     return static_cast<float>(v.hi > midpoint ? v.hi : DoubleFromBits(BitsOf(midpoint) + 1));
   }
-  if (-distance > kPreciseBound * v.hi) {
+  if (-distance > PRECISE_BOUND * v.hi) {
     return static_cast<float>(v.hi < midpoint ? v.hi : DoubleFromBits(BitsOf(midpoint) - 1));
   }
   return static_cast<float>(midpoint);
@@ -186,10 +186,10 @@ float RoundPrecise(DoubleDouble v) {
 // into a double-double remainder.
 float ExpPrecise(double x, int k) {
   const double kd = k;
-  const double r0 = x - kd * kLn2Part1;  // exact: see ExactExpf
-  const DoubleDouble p2 = TwoProduct(kd, kLn2Part2);
+  const double r0 = x - kd * LN2_PART1;  // exact: see ExactExpf
+  const DoubleDouble p2 = TwoProduct(kd, LN2_PART2);
   const DoubleDouble r = TwoSum(r0, -p2.hi);
-  const DoubleDouble reduced = FastTwoSum(r.hi, (r.lo - p2.lo) - kd * kLn2Part3);
+  const DoubleDouble reduced = FastTwoSum(r.hi, (r.lo - p2.lo) - kd * LN2_PART3);
   const DoubleDouble e = ExpNearZeroPrecise(reduced);
   const double scale = Pow2(k);
   return RoundPrecise({e.hi * scale, e.lo * scale});
@@ -206,7 +206,7 @@ Normalised Normalise(double x) {
   const std::uint64_t bits = BitsOf(x);
   int e = static_cast<int>(bits >> 52) - 1023;
   double m = DoubleFromBits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
-  if (m > kSqrt2) {
+  if (m > SQRT2) {
     m *= 0.5;
     ++e;
   }
@@ -225,24 +225,24 @@ double Log2Near1(double m) {
   const double middle = (1.0 / 9 + w * (1.0 / 11)) + w2 * (1.0 / 13 + w * (1.0 / 15));
   const double high = 1.0 / 17 + w * (1.0 / 19);
   const double s = low + w4 * (middle + w4 * high);
-  return (2.0 * u * s) * kInvLn2Hi;
+  return (2.0 * u * s) * INV_LN2_HI;
 }
 
 // The same in double-double, the series to u^46 (remainder below 2^-115).
 DoubleDouble Log2Near1Precise(double m) {
-  constexpr int kTerms = 23;
+  constexpr int TERMS = 23;
   const double a = m - 1.0;
   const double b = m + 1.0;
   const double q1 = a / b;
   const DoubleDouble p = TwoProduct(q1, b);
   const DoubleDouble u = FastTwoSum(q1, ((a - p.hi) - p.lo) / b);
   const DoubleDouble w = Multiply(u, u);
-  DoubleDouble s = Divide({1.0, 0.0}, 2 * kTerms + 1);
-  for (int j = kTerms - 1; j >= 0; --j) {
+  DoubleDouble s = Divide({1.0, 0.0}, 2 * TERMS + 1);
+  for (int j = TERMS - 1; j >= 0; --j) {
     s = Add(Divide({1.0, 0.0}, 2 * j + 1), Multiply(w, s));
   }
-  const DoubleDouble lnM = Multiply({2.0 * u.hi, 2.0 * u.lo}, s);
-  return Multiply(lnM, {kInvLn2Hi, kInvLn2Lo});
+  const DoubleDouble ln_m = Multiply({2.0 * u.hi, 2.0 * u.lo}, s);
+  return Multiply(ln_m, {INV_LN2_HI, INV_LN2_LO});
 }
 
 // x^y for positive finite x and finite non-zero y, as 2^(y e + y log2 m) = 2^n 2^s with n the
@@ -255,21 +255,21 @@ float PowPositive(float x, float y) {
   const double t = ye + yl;
   // |error of t| is far below 1, so these decide overflow (2^t >= 2^128) and underflow
   // (2^t < 2^-151, below half the smallest subnormal) safely.
-  if (t >= 129.0) return kInfinity;
+  if (t >= 129.0) return FLOAT_INFINITY;
   if (t <= -152.0) return 0.0f;
   const int n = RoundToInt(t);
   // ye - n is exact: it is ye itself when n == 0; otherwise |y| > 1/300, so both are multiples of
   // 2^-32, and their difference is below |y| + 1.
-  const double yeFraction = ye - n;
-  const double s = yeFraction + yl;
+  const double ye_fraction = ye - n;
+  const double s = ye_fraction + yl;
   const double scale = Pow2(n);
-  const double fast = ExpNearZero(s * kLn2Hi) * scale;
-  const double absT = t < 0.0 ? -t : t;
-  if (RoundsSafely(fast, kFastBound * (1.0 + absT))) return static_cast<float>(fast);
+  const double fast = ExpNearZero(s * LN2_HI) * scale;
+  const double abs_t = t < 0.0 ? -t : t;
+  if (RoundsSafely(fast, FAST_BOUND * (1.0 + abs_t))) return static_cast<float>(fast);
 
-  const DoubleDouble ylPrecise = Multiply(Log2Near1Precise(xn.m), yd);
-  const DoubleDouble sPrecise = Add({yeFraction, 0.0}, ylPrecise);
-  const DoubleDouble e = ExpNearZeroPrecise(Multiply(sPrecise, {kLn2Hi, kLn2Lo}));
+  const DoubleDouble yl_precise = Multiply(Log2Near1Precise(xn.m), yd);
+  const DoubleDouble s_precise = Add({ye_fraction, 0.0}, yl_precise);
+  const DoubleDouble e = ExpNearZeroPrecise(Multiply(s_precise, {LN2_HI, LN2_LO}));
   return RoundPrecise({e.hi * scale, e.lo * scale});
 }
 
@@ -288,36 +288,36 @@ bool IsOddInteger(float y) {
 }  // namespace
 
 float ExactExpf(float x) {
-  if (x != x) return x + x;         // quiet NaN
-  if (x > 89.0f) return kInfinity;  // exp(89) > 2^128
-  if (x < -104.0f) return 0.0f;     // exp(-104) < 2^-150, half the smallest subnormal
+  if (x != x) return x + x;              // quiet NaN
+  if (x > 89.0f) return FLOAT_INFINITY;  // exp(89) > 2^128
+  if (x < -104.0f) return 0.0f;          // exp(-104) < 2^-150, half the smallest subnormal
   const double xd = x;
-  // |k| <= 151. kLn2Part1 has 39 bits, so k * kLn2Part1 is exact; x and k * kLn2Part1 are both
+  // |k| <= 151. LN2_PART1 has 39 bits, so k * LN2_PART1 is exact; x and k * LN2_PART1 are both
   // multiples of 2^-40 once k != 0 (then |x| > 0.34), and their difference is below 0.36, so the
   // subtraction is exact too.
-  const int k = RoundToInt(xd * kInvLn2Hi);
-  const double r = (xd - k * kLn2Part1) - k * kLn2Part2;
+  const int k = RoundToInt(xd * INV_LN2_HI);
+  const double r = (xd - k * LN2_PART1) - k * LN2_PART2;
   const double fast = ExpNearZero(r) * Pow2(k);
-  if (RoundsSafely(fast, kFastBound)) return static_cast<float>(fast);
+  if (RoundsSafely(fast, FAST_BOUND)) return static_cast<float>(fast);
   return ExpPrecise(xd, k);
 }
 
 float ExactPowf(float x, float y) {
   if (y == 0.0f || x == 1.0f) return 1.0f;  // even when the other operand is NaN
   if (x != x || y != y) return x + y;       // quiet NaN
-  const bool yNegative = y < 0.0f;
-  const float absX = x < 0.0f ? -x : x;
-  if (y == kInfinity || y == -kInfinity) {
-    if (absX == 1.0f) return 1.0f;  // pow(-1, +-inf)
-    return (absX < 1.0f) == yNegative ? kInfinity : 0.0f;
+  const bool y_negative = y < 0.0f;
+  const float abs_x = x < 0.0f ? -x : x;
+  if (y == FLOAT_INFINITY || y == -FLOAT_INFINITY) {
+    if (abs_x == 1.0f) return 1.0f;  // pow(-1, +-inf)
+    return (abs_x < 1.0f) == y_negative ? FLOAT_INFINITY : 0.0f;
   }
-  const bool oddY = IsOddInteger(y);
+  const bool odd_y = IsOddInteger(y);
   // A negative base (or -0) gives the sign of an odd integer exponent to the result.
-  const float sign = (x < 0.0f || BitsOf(x) == 0x80000000u) && oddY ? -1.0f : 1.0f;
-  if (absX == 0.0f) return sign * (yNegative ? kInfinity : 0.0f);
-  if (absX == kInfinity) return sign * (yNegative ? 0.0f : kInfinity);
+  const float sign = (x < 0.0f || BitsOf(x) == 0x80000000u) && odd_y ? -1.0f : 1.0f;
+  if (abs_x == 0.0f) return sign * (y_negative ? FLOAT_INFINITY : 0.0f);
+  if (abs_x == FLOAT_INFINITY) return sign * (y_negative ? 0.0f : FLOAT_INFINITY);
   if (x < 0.0f && !IsInteger(y)) return std::numeric_limits<float>::quiet_NaN();
-  return sign * PowPositive(absX, y);
+  return sign * PowPositive(abs_x, y);
 }
 
 }  // namespace tavik

@@ -73,24 +73,24 @@ void BlurPixel(const std::uint8_t* mask, const float* source, float* destination
 
 void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
                    const float* taps, std::int32_t width, std::int32_t /*height*/,
-                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                   std::int32_t column_count, std::int32_t row_count, std::int32_t band_start,
                    std::int32_t radius) {
-  for (std::int32_t y = bandStart; y < bandStart + rowCount; ++y) {
-    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
-    for (std::int32_t x = 0; x < columnCount; ++x) {
-      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{1, x, width}, radius);
+  for (std::int32_t y = band_start; y < band_start + row_count; ++y) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = 0; x < column_count; ++x) {
+      BlurPixel(mask, source, destination, taps, row_start + x, Walk{1, x, width}, radius);
     }
   }
 }
 
 void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                       const float* taps, std::int32_t width, std::int32_t height,
-                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                      std::int32_t column_count, std::int32_t row_count, std::int32_t band_start,
                       std::int32_t radius) {
-  for (std::int32_t y = 0; y < rowCount; ++y) {
-    const std::ptrdiff_t rowStart = std::ptrdiff_t{y} * width;
-    for (std::int32_t x = bandStart; x < bandStart + columnCount; ++x) {
-      BlurPixel(mask, source, destination, taps, rowStart + x, Walk{width, y, height}, radius);
+  for (std::int32_t y = 0; y < row_count; ++y) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = band_start; x < band_start + column_count; ++x) {
+      BlurPixel(mask, source, destination, taps, row_start + x, Walk{width, y, height}, radius);
     }
   }
 }

@@ -10,10 +10,10 @@ namespace tavik {
 struct LegacyPlanInput {
   float amount;      // unscaled, from the settings
   float smoothness;  // percentage
-  std::int32_t repeatCount;
-  std::int32_t biasDirection;
-  std::int32_t downsampleNumerator;
-  std::uint32_t downsampleDenominator;
+  std::int32_t repeat_count;
+  std::int32_t bias_direction;
+  std::int32_t downsample_numerator;
+  std::uint32_t downsample_denominator;
 };
 
 class LegacyPlan {

@@ -4,7 +4,7 @@
 // 3p, 3p + 1, 3p + 2) and writes the normalised weighted mean of each opaque pixel's neighbours
 // into another. A neighbour run stops at the image edge and at the first pixel whose mask byte
 // is zero; transparent pixels are copied unchanged. Source and destination must differ.
-// A pass touches only its band: rows [bandStart, bandStart + count) for a row pass, columns for a
+// A pass touches only its band: rows [band_start, band_start + count) for a row pass, columns for a
 // column pass. Counts of zero or less write nothing.
 //
 // The result is fixed to the last bit, and the fast forms must reproduce it: samples are summed
@@ -21,24 +21,24 @@ namespace tavik {
 // (a negative radius) makes opaque pixels black; a NaN total is taken as zero.
 void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destination,
                     const float* taps, std::int32_t width, std::int32_t height,
-                    std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius);
+                    std::int32_t band_count, std::int32_t band_start, std::int32_t radius);
 void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                        const float* taps, std::int32_t width, std::int32_t height,
-                       std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius);
+                       std::int32_t band_count, std::int32_t band_start, std::int32_t radius);
 
 // Legacy mode: taps[K + d] weights the neighbour at offset d, taps[K] the pixel itself. Each
 // visited sample is compared with the one visited before it; when none differs the window is
 // uniform and the pixel keeps its colour bit for bit. A comparison with NaN is no difference,
 // and a NaN sample still becomes the one the next is compared with. Row passes write columns
-// [0, columnCount) of their rows, column passes rows [0, rowCount) of their columns, but the
+// [0, column_count) of their rows, column passes rows [0, row_count) of their columns, but the
 // walks always run to the image edge (width, height).
 void LegacyRowPass(const std::uint8_t* mask, const float* source, float* destination,
                    const float* taps, std::int32_t width, std::int32_t height,
-                   std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                   std::int32_t column_count, std::int32_t row_count, std::int32_t band_start,
                    std::int32_t radius);
 void LegacyColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                       const float* taps, std::int32_t width, std::int32_t height,
-                      std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                      std::int32_t column_count, std::int32_t row_count, std::int32_t band_start,
                       std::int32_t radius);
 
 }  // namespace tavik

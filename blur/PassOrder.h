@@ -14,8 +14,8 @@ enum class PassOrder {
   NONE,               // any other bias: no repetition runs
 };
 
-inline PassOrder PassOrderFor(std::int32_t biasDirection) {
-  switch (biasDirection) {
+inline PassOrder PassOrderFor(std::int32_t bias_direction) {
+  switch (bias_direction) {
     case BIAS_VERTICAL:
       return PassOrder::ROWS_THEN_COLUMNS;
     case BIAS_HORIZONTAL:

@@ -8,17 +8,18 @@ namespace tavik {
 
 using CurrentPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                                const float* taps, std::int32_t width, std::int32_t height,
-                               std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius);
+                               std::int32_t band_count, std::int32_t band_start,
+                               std::int32_t radius);
 using LegacyPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                               const float* taps, std::int32_t width, std::int32_t height,
-                              std::int32_t columnCount, std::int32_t rowCount,
-                              std::int32_t bandStart, std::int32_t radius);
+                              std::int32_t column_count, std::int32_t row_count,
+                              std::int32_t band_start, std::int32_t radius);
 
 struct PassSet {
-  CurrentPassFn currentRow;
-  CurrentPassFn currentColumn;
-  LegacyPassFn legacyRow;
-  LegacyPassFn legacyColumn;
+  CurrentPassFn current_row;
+  CurrentPassFn current_column;
+  LegacyPassFn legacy_row;
+  LegacyPassFn legacy_column;
 };
 
 // Instruction-set levels of the passes, lowest first. The plain forms are the baseline.

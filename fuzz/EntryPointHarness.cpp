@@ -24,35 +24,35 @@ using inprocess::InProcessHost;
 using inprocess::PixelDepth;
 using inprocess::WorldShape;
 
-constexpr A_long kIntMin = std::numeric_limits<A_long>::min();
-constexpr A_long kIntMax = std::numeric_limits<A_long>::max();
+constexpr A_long A_LONG_MIN = std::numeric_limits<A_long>::min();
+constexpr A_long A_LONG_MAX = std::numeric_limits<A_long>::max();
 
 // Live handle memory the host lends. Beyond it host_new_handle answers null, as a host short of
 // memory does; it also keeps huge radii from building kernels of millions of taps.
-constexpr A_u_longlong kHandleLimit = 64 * 1024;
+constexpr A_u_longlong HANDLE_LIMIT = 64 * 1024;
 
-constexpr int kMaxCommands = 6;
+constexpr int MAX_COMMANDS = 6;
 
 enum class Command {
-  kAbout,
-  kGlobalSetup,
-  kParamsSetup,
-  kUpdateParamsUi,
-  kSmartFrame,
-  kRender,
-  kOther,
-  kCount
+  ABOUT,
+  GLOBAL_SETUP,
+  PARAMS_SETUP,
+  UPDATE_PARAMS_UI,
+  SMART_FRAME,
+  RENDER,
+  OTHER,
+  COUNT
 };
 
-const A_long kOtherSelectors[] = {2,  3,  5,  6,  7,  8,  9,  10, 12,   13, 15,      16,
-                                  17, 18, 19, 20, 21, 22, 25, 26, 1000, -1, kIntMin, kIntMax};
+const A_long OTHER_SELECTORS[] = {2,  3,  5,  6,  7,  8,  9,  10, 12,   13, 15,         16,
+                                  17, 18, 19, 20, 21, 22, 25, 26, 1000, -1, A_LONG_MIN, A_LONG_MAX};
 
 class Script {
  public:
   Script(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
 
   std::vector<std::string> Run() {
-    host_.handles().SetLimit(kHandleLimit);
+    host_.handles().SetLimit(HANDLE_LIMIT);
     host_.SetInstanceOrigin(in_.Bool() ? inprocess::InstanceOrigin::kOldProject
                                        : inprocess::InstanceOrigin::kNew);
     // The host sets the module up once when it loads it, before anything else.
@@ -60,8 +60,8 @@ class Script {
     Expect(host_.ParamsSetup() == PF_Err_NONE, "parameter setup failed");
     CheckLedger("setup", std::nullopt);
 
-    for (int i = 0; i < kMaxCommands && failures_.empty() && !stopped_; ++i) {
-      RunCommand(static_cast<Command>(in_.Below(static_cast<std::size_t>(Command::kCount))));
+    for (int i = 0; i < MAX_COMMANDS && failures_.empty() && !stopped_; ++i) {
+      RunCommand(static_cast<Command>(in_.Below(static_cast<std::size_t>(Command::COUNT))));
       if (in_.Exhausted()) break;
     }
     return failures_;
@@ -81,9 +81,9 @@ class Script {
 
     std::string name;
     PF_Err err = PF_Err_NONE;
-    bool answeredByHandler = true;  // a selector the module dispatches
+    bool answered_by_handler = true;  // a selector the module dispatches
     switch (command) {
-      case Command::kAbout: {
+      case Command::ABOUT: {
         name = "about";
         std::string message;
         err = host_.About(&message);
@@ -92,17 +92,17 @@ class Script {
                "about: return_msg not terminated");
         break;
       }
-      case Command::kGlobalSetup:
+      case Command::GLOBAL_SETUP:
         name = "global setup";
         err = host_.GlobalSetup();
         break;
-      case Command::kParamsSetup:
+      case Command::PARAMS_SETUP:
         name = "params setup";
         err = host_.ParamsSetup();
         // A host drops an instance whose parameters could not be set up.
         stopped_ = err != PF_Err_NONE;
         break;
-      case Command::kUpdateParamsUi:
+      case Command::UPDATE_PARAMS_UI:
         name = "update params UI";
         err = host_.UpdateParamsUI();
         if (!fault) {
@@ -110,36 +110,36 @@ class Script {
                  "update params UI: Blur Smoothness not hidden");
         }
         break;
-      case Command::kSmartFrame:
-      case Command::kRender:
-        name = command == Command::kRender ? "render" : "smart frame";
+      case Command::SMART_FRAME:
+      case Command::RENDER:
+        name = command == Command::RENDER ? "render" : "smart frame";
         err = RunFrame(command, fault);
         break;
-      case Command::kOther: {
-        const A_long selector = in_.Pick(kOtherSelectors);
+      case Command::OTHER: {
+        const A_long selector = in_.Pick(OTHER_SELECTORS);
         name = "selector " + std::to_string(selector);
         err = host_.Send(selector);
         const PF_OutData untouched{};
         Expect(std::memcmp(&host_.LastOutData(), &untouched, sizeof untouched) == 0,
                name + ": out_data written");
-        answeredByHandler = false;
+        answered_by_handler = false;
         break;
       }
-      case Command::kCount:
+      case Command::COUNT:
         break;
     }
-    CheckAnswer(name, err, fault, answeredByHandler, command);
+    CheckAnswer(name, err, fault, answered_by_handler, command);
     CheckLedger(name, fault);
   }
 
   // The answer is PF_Err_NONE unless a host call failed, and then the one its failure calls for.
   void CheckAnswer(const std::string& name, PF_Err err, const std::optional<PlannedFault>& fault,
-                   bool answeredByHandler, Command command) {
+                   bool answered_by_handler, Command command) {
     PF_Err expected = PF_Err_NONE;
-    if (fault && answeredByHandler && Fired(host_, *fault)) {
+    if (fault && answered_by_handler && Fired(host_, *fault)) {
       // Only the handlers that require the basic suite notice that it is missing.
-      const bool opensScope = command != Command::kGlobalSetup && command != Command::kParamsSetup;
-      expected = ExpectedAnswer(*fault, opensScope);
+      const bool opens_scope = command != Command::GLOBAL_SETUP && command != Command::PARAMS_SETUP;
+      expected = ExpectedAnswer(*fault, opens_scope);
     }
     if (err != expected) {
       failures_.push_back(name + ": answered " + std::to_string(err) + ", expected " +
@@ -164,39 +164,39 @@ class Script {
   }
 
   PF_Err RunFrame(Command command, const std::optional<PlannedFault>& fault) {
-    const bool smart = command == Command::kSmartFrame;
+    const bool smart = command == Command::SMART_FRAME;
     // The classic command has no float worlds.
-    static const PixelDepth kSmartDepths[] = {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32};
-    static const PixelDepth kClassicDepths[] = {PixelDepth::k8, PixelDepth::k16};
-    const PixelDepth depth = smart ? in_.Pick(kSmartDepths) : in_.Pick(kClassicDepths);
-    const WorldShape inputShape = DecodeShape(in_, depth);
-    const std::uint8_t outputChoice = in_.Byte();
-    const WorldShape outputShape = outputChoice < 192 ? inputShape : DecodeShape(in_, depth);
+    static const PixelDepth smart_depths[] = {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32};
+    static const PixelDepth classic_depths[] = {PixelDepth::k8, PixelDepth::k16};
+    const PixelDepth depth = smart ? in_.Pick(smart_depths) : in_.Pick(classic_depths);
+    const WorldShape input_shape = DecodeShape(in_, depth);
+    const std::uint8_t output_choice = in_.Byte();
+    const WorldShape output_shape = output_choice < 192 ? input_shape : DecodeShape(in_, depth);
     const std::uint32_t seed = in_.U32();
     const std::uint8_t style = in_.Byte();
-    const std::uint8_t worldFlags = in_.Byte();
+    const std::uint8_t world_flags = in_.Byte();
     DecodeParams(in_, host_);
 
-    HostWorld input(inputShape);
-    HostWorld output(outputShape);
+    HostWorld input(input_shape);
+    HostWorld output(output_shape);
     PixelSource pixels(seed, style);
     FillWorld(input, pixels);
     FillWorld(output, pixels);  // what the host's output buffer held before
-    const HostWorld inputBefore = input.Clone();
-    const HostWorld outputBefore = output.Clone();
+    const HostWorld input_before = input.Clone();
+    const HostWorld output_before = output.Clone();
 
     FrameSetup frame;
     // A layer with no pixels at this time, or no output world: smart render only.
-    frame.input = smart && worldFlags % 16 == 1 ? nullptr : &input;
-    frame.output = smart && worldFlags % 16 == 2 ? nullptr : &output;
+    frame.input = smart && world_flags % 16 == 1 ? nullptr : &input;
+    frame.output = smart && world_flags % 16 == 2 ? nullptr : &output;
     frame.downsample_x = DecodeDownsample(in_);
     frame.downsample_y = DecodeDownsample(in_);
     frame.time.current_time = DecodeTime(in_);
     frame.time.time_step = DecodeTime(in_);
     frame.time.time_scale = DecodeTimeScale(in_);
-    const bool validDepth = !(smart && (worldFlags & 0x30u) == 0x30u);
-    if (!validDepth) frame.bitdepth = DecodeInvalidDepth(in_);
-    if ((worldFlags & 0x40u) != 0) {
+    const bool valid_depth = !(smart && (world_flags & 0x30u) == 0x30u);
+    if (!valid_depth) frame.bitdepth = DecodeInvalidDepth(in_);
+    if ((world_flags & 0x40u) != 0) {
       const auto coordinate = [this] { return static_cast<A_long>(in_.Byte()) - 64; };
       frame.request = PF_LRect{coordinate(), coordinate(), coordinate(), coordinate()};
       frame.layer_width = coordinate();
@@ -206,28 +206,28 @@ class Script {
     const PF_Err err = smart ? host_.SmartFrame(frame) : host_.Render(frame);
 
     const std::string name = smart ? "smart frame" : "render";
-    Expect(input.SamePixels(inputBefore), name + ": the input world was written");
+    Expect(input.SamePixels(input_before), name + ": the input world was written");
     Expect(input.PaddingIntact(), name + ": the input's row padding was written");
     Expect(output.PaddingIntact(), name + ": the output's row padding was written");
-    const OutputState state = Compare(inputBefore, outputBefore, output);
-    Expect(state.outsideKept, name + ": output pixels beyond the input were written");
+    const OutputState state = Compare(input_before, output_before, output);
+    Expect(state.outside_kept, name + ": output pixels beyond the input were written");
 
     const bool fired = fault && Fired(host_, *fault);
     const Outcome outcome = FrameOutcome(fault, fired);
-    const bool noWorld = frame.input == nullptr || frame.output == nullptr ||
-                         (fired && outcome == Outcome::kNoWorld);
+    const bool no_world = frame.input == nullptr || frame.output == nullptr ||
+                          (fired && outcome == Outcome::NO_WORLD);
     if (err != PF_Err_NONE) {
-      Expect(state.untouched || state.exactCopy,
+      Expect(state.untouched || state.exact_copy,
              name + ": failed with " + std::to_string(err) +
                  " but the output is neither untouched nor the copy" + FaultText(fault));
-    } else if (noWorld || !validDepth) {
+    } else if (no_world || !valid_depth) {
       Expect(state.untouched, name + ": nothing to render, but the output was written");
-    } else if (fired && outcome == Outcome::kKeepsCopy) {
-      Expect(state.exactCopy,
+    } else if (fired && outcome == Outcome::KEEPS_COPY) {
+      Expect(state.exact_copy,
              name + ": no work buffer, but the output is not the copy" + FaultText(fault));
     } else {
-      Expect(state.keepsMasked,
-             name + ": alpha or a transparent pixel's colour changed at " + state.firstMismatch);
+      Expect(state.keeps_masked,
+             name + ": alpha or a transparent pixel's colour changed at " + state.first_mismatch);
     }
     return err;
   }

@@ -1,6 +1,10 @@
 #include "fuzz/FaultCatalogue.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tavik::fuzz {
 namespace {
@@ -8,38 +12,38 @@ namespace {
 using inprocess::Holding;
 using inprocess::InProcessHost;
 
-constexpr A_long kIntMin = std::numeric_limits<A_long>::min();
-constexpr A_long kIntMax = std::numeric_limits<A_long>::max();
+constexpr A_long A_LONG_MIN = std::numeric_limits<A_long>::min();
+constexpr A_long A_LONG_MAX = std::numeric_limits<A_long>::max();
 
-constexpr FaultTarget kFaultTargets[] = {
-    {"AcquireSuite", false, Outcome::kRaises, std::nullopt},
-    {"AcquireSuite", true, Outcome::kRaises, std::nullopt},
-    {"ReleaseSuite", false, Outcome::kIgnored, Holding::kSuite},
-    {"checkout_layer", false, Outcome::kAnswered, std::nullopt},
-    {"checkout_layer_pixels", false, Outcome::kAnswered, std::nullopt},
-    {"checkout_layer_pixels", true, Outcome::kNoWorld, std::nullopt},
-    {"checkout_output", false, Outcome::kAnswered, std::nullopt},
-    {"checkout_output", true, Outcome::kNoWorld, std::nullopt},
-    {"checkout_param", false, Outcome::kAnswered, std::nullopt},
-    {"checkin_param", false, Outcome::kAnswered, Holding::kParamCheckout},
-    {"copy", false, Outcome::kAnswered, std::nullopt},
-    {"add_param", false, Outcome::kAnswered, std::nullopt},
-    {"host_new_handle", false, Outcome::kKeepsCopy, std::nullopt},
-    {"host_new_handle", true, Outcome::kKeepsCopy, std::nullopt},
-    {"host_lock_handle", false, Outcome::kKeepsCopy, std::nullopt},
-    {"host_lock_handle", true, Outcome::kKeepsCopy, std::nullopt},
-    {"AEGP_GetNewEffectForEffect", false, Outcome::kAnswered, std::nullopt},
-    {"AEGP_GetNewEffectForEffect", true, Outcome::kIgnored, std::nullopt},
-    {"AEGP_DisposeEffect", false, Outcome::kAnswered, Holding::kEffectRef},
-    {"AEGP_GetNewEffectStreamByIndex", false, Outcome::kIgnored, std::nullopt},
-    {"AEGP_GetNewEffectStreamByIndex", true, Outcome::kIgnored, std::nullopt},
-    {"AEGP_DisposeStream", false, Outcome::kIgnored, Holding::kStreamRef},
-    {"AEGP_GetDynamicStreamFlags", false, Outcome::kIgnored, std::nullopt},
-    {"AEGP_SetDynamicStreamFlag", false, Outcome::kIgnored, std::nullopt},
+constexpr FaultTarget FAULT_TARGETS[] = {
+    {"AcquireSuite", false, Outcome::RAISES, std::nullopt},
+    {"AcquireSuite", true, Outcome::RAISES, std::nullopt},
+    {"ReleaseSuite", false, Outcome::IGNORED, Holding::kSuite},
+    {"checkout_layer", false, Outcome::ANSWERED, std::nullopt},
+    {"checkout_layer_pixels", false, Outcome::ANSWERED, std::nullopt},
+    {"checkout_layer_pixels", true, Outcome::NO_WORLD, std::nullopt},
+    {"checkout_output", false, Outcome::ANSWERED, std::nullopt},
+    {"checkout_output", true, Outcome::NO_WORLD, std::nullopt},
+    {"checkout_param", false, Outcome::ANSWERED, std::nullopt},
+    {"checkin_param", false, Outcome::ANSWERED, Holding::kParamCheckout},
+    {"copy", false, Outcome::ANSWERED, std::nullopt},
+    {"add_param", false, Outcome::ANSWERED, std::nullopt},
+    {"host_new_handle", false, Outcome::KEEPS_COPY, std::nullopt},
+    {"host_new_handle", true, Outcome::KEEPS_COPY, std::nullopt},
+    {"host_lock_handle", false, Outcome::KEEPS_COPY, std::nullopt},
+    {"host_lock_handle", true, Outcome::KEEPS_COPY, std::nullopt},
+    {"AEGP_GetNewEffectForEffect", false, Outcome::ANSWERED, std::nullopt},
+    {"AEGP_GetNewEffectForEffect", true, Outcome::IGNORED, std::nullopt},
+    {"AEGP_DisposeEffect", false, Outcome::ANSWERED, Holding::kEffectRef},
+    {"AEGP_GetNewEffectStreamByIndex", false, Outcome::IGNORED, std::nullopt},
+    {"AEGP_GetNewEffectStreamByIndex", true, Outcome::IGNORED, std::nullopt},
+    {"AEGP_DisposeStream", false, Outcome::IGNORED, Holding::kStreamRef},
+    {"AEGP_GetDynamicStreamFlags", false, Outcome::IGNORED, std::nullopt},
+    {"AEGP_SetDynamicStreamFlag", false, Outcome::IGNORED, std::nullopt},
 };
 
 // Suite subjects a suite fault may name; empty names any suite.
-const char* const kSuiteSubjects[] = {"",
+const char* const SUITE_SUBJECTS[] = {"",
                                       "PF ANSI Suite v1",
                                       "PF Handle Suite v2",
                                       "AEGP PF Interface Suite v1",
@@ -47,15 +51,15 @@ const char* const kSuiteSubjects[] = {"",
                                       "AEGP Stream Suite v7",
                                       "AEGP Dynamic Stream Suite v3"};
 
-const A_long kErrorCodes[] = {1,
+const A_long ERROR_CODES[] = {1,
                               PF_Err_OUT_OF_MEMORY,
                               6,
                               7,
                               PF_Err_INTERNAL_STRUCT_DAMAGED,
                               PF_Err_BAD_CALLBACK_PARAM,
                               -1,
-                              kIntMax,
-                              kIntMin};
+                              A_LONG_MAX,
+                              A_LONG_MIN};
 
 }  // namespace
 
@@ -64,18 +68,18 @@ std::optional<PlannedFault> DecodeFault(ByteReader& in) {
   if (choice < 96) return std::nullopt;
   PlannedFault fault;
   if (choice >= 250) return fault;  // null pica_basicP
-  fault.target = &in.Pick(kFaultTargets);
+  fault.target = &in.Pick(FAULT_TARGETS);
   const std::string call = fault.target->call;
-  if (call == "AcquireSuite" || call == "ReleaseSuite") fault.subject = in.Pick(kSuiteSubjects);
+  if (call == "AcquireSuite" || call == "ReleaseSuite") fault.subject = in.Pick(SUITE_SUBJECTS);
   fault.nth = static_cast<int>(in.Below(7));  // 0: every matching call
-  fault.code = in.Pick(kErrorCodes);
+  fault.code = in.Pick(ERROR_CODES);
   return fault;
 }
 
 void PlanFault(InProcessHost& host, const PlannedFault& fault) {
   if (fault.target == nullptr) {
     host.SetInDataEdit([](PF_InData& in_data) { in_data.pica_basicP = nullptr; });
-  } else if (fault.target->handsBackNull) {
+  } else if (fault.target->hands_back_null) {
     host.faults().NullResult(fault.target->call, fault.nth, fault.subject);
   } else {
     host.faults().Fail(fault.target->call, fault.code, fault.nth, fault.subject);
@@ -85,10 +89,11 @@ void PlanFault(InProcessHost& host, const PlannedFault& fault) {
 // Whether the planned fault met a call it applies to during the last command.
 bool Fired(InProcessHost& host, const PlannedFault& fault) {
   if (fault.target == nullptr) return true;
-  int matching = 0;
-  for (const inprocess::HostCall& call : host.ledger().CallsNamed(fault.target->call)) {
-    if (fault.subject.empty() || call.args.rfind(fault.subject, 0) == 0) ++matching;
-  }
+  // A suite call's arguments are its subject, the key the fault plan matched it by.
+  const std::vector<std::string> arguments = host.ledger().ArgumentsOf(fault.target->call);
+  const std::ptrdiff_t matching =
+      fault.subject.empty() ? static_cast<std::ptrdiff_t>(arguments.size())
+                            : std::count(arguments.begin(), arguments.end(), fault.subject);
   return fault.nth == 0 ? matching > 0 : matching >= fault.nth;
 }
 
@@ -96,7 +101,7 @@ std::string FaultText(const std::optional<PlannedFault>& fault) {
   if (!fault) return "";
   if (fault->target == nullptr) return " (fault: null pica_basicP)";
   return std::string(" (fault: ") + fault->target->call +
-         (fault->target->handsBackNull ? " null" : " code " + std::to_string(fault->code)) +
+         (fault->target->hands_back_null ? " null" : " code " + std::to_string(fault->code)) +
          (fault->subject.empty() ? "" : " [" + fault->subject + "]") + " nth " +
          std::to_string(fault->nth) + ")";
 }

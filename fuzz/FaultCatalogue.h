@@ -14,9 +14,9 @@ namespace tavik::fuzz {
 // Refused releases leave the refused item with the host: the ledger then holds it, and only it.
 struct FaultTarget {
   const char* call;
-  bool handsBackNull;  // FaultKind::kNullResult rather than kFail
+  bool hands_back_null;  // FaultKind::kNullResult rather than kFail
   Outcome outcome;
-  std::optional<inprocess::Holding> keptByRefusal;
+  std::optional<inprocess::Holding> kept_by_refusal;
 };
 
 struct PlannedFault {

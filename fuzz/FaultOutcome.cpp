@@ -6,14 +6,14 @@
 
 namespace tavik::fuzz {
 
-PF_Err ExpectedAnswer(const PlannedFault& fault, bool opensSuiteScope) {
+PF_Err ExpectedAnswer(const PlannedFault& fault, bool opens_suite_scope) {
   if (fault.target == nullptr) {
-    return opensSuiteScope ? PF_Err_INTERNAL_STRUCT_DAMAGED : PF_Err_NONE;
+    return opens_suite_scope ? PF_Err_INTERNAL_STRUCT_DAMAGED : PF_Err_NONE;
   }
   switch (fault.target->outcome) {
-    case Outcome::kAnswered:
+    case Outcome::ANSWERED:
       return fault.code;
-    case Outcome::kRaises:
+    case Outcome::RAISES:
       return PF_Err_INTERNAL_STRUCT_DAMAGED;
     default:
       return PF_Err_NONE;
@@ -21,13 +21,13 @@ PF_Err ExpectedAnswer(const PlannedFault& fault, bool opensSuiteScope) {
 }
 
 Outcome FrameOutcome(const std::optional<PlannedFault>& fault, bool fired) {
-  return fired && fault->target != nullptr ? fault->target->outcome : Outcome::kIgnored;
+  return fired && fault->target != nullptr ? fault->target->outcome : Outcome::IGNORED;
 }
 
 bool KeptByRefusal(const std::optional<PlannedFault>& fault, inprocess::Holding kind) {
   if (!fault || fault->target == nullptr) return false;
   const FaultTarget& target = *fault->target;
-  if (target.keptByRefusal.has_value() && *target.keptByRefusal == kind) return true;
+  if (target.kept_by_refusal.has_value() && *target.kept_by_refusal == kind) return true;
   // The effect reference goes back through "AEGP Effect Suite", asked for only to dispose it.
   return kind == inprocess::Holding::kEffectRef && std::string(target.call) == "AcquireSuite" &&
          fault->nth == 0 && (fault->subject.empty() || fault->subject == "AEGP Effect Suite v3");

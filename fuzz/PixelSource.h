@@ -26,30 +26,30 @@ class PixelSource {
   bool Transparent() { return Next() % 4 < (style_ & 3u); }
 
   float FloatChannel() {
-    static const float kSpecials[] = {kNaN,
-                                      -kNaN,
-                                      kInf,
-                                      -kInf,
-                                      -0.0f,
-                                      0.0f,
-                                      std::numeric_limits<float>::max(),
-                                      std::numeric_limits<float>::denorm_min(),
-                                      1.0f,
-                                      0.5f};
+    static const float specials[] = {FLOAT_NAN,
+                                     -FLOAT_NAN,
+                                     INF,
+                                     -INF,
+                                     -0.0f,
+                                     0.0f,
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     1.0f,
+                                     0.5f};
     const std::uint32_t r = Next();
-    if ((style_ & 4u) != 0 && r % 5 == 0) return kSpecials[(r / 5) % 10];
+    if ((style_ & 4u) != 0 && r % 5 == 0) return specials[(r / 5) % 10];
     if ((style_ & 8u) != 0 && r % 7 == 0) return FloatFromBits(Next());
     return static_cast<float>(r % 4001) / 1000.0f - 1.0f;
   }
 
   float FloatAlpha() {
-    static const float kAlphas[] = {0.0f, -0.0f, kNaN, 1.0f, -0.001f, kInf, 0.25f};
-    return Transparent() ? kAlphas[Next() % 3] : kAlphas[3 + Next() % 4];
+    static const float alphas[] = {0.0f, -0.0f, FLOAT_NAN, 1.0f, -0.001f, INF, 0.25f};
+    return Transparent() ? alphas[Next() % 3] : alphas[3 + Next() % 4];
   }
 
  private:
-  static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-  static constexpr float kInf = std::numeric_limits<float>::infinity();
+  static constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
+  static constexpr float INF = std::numeric_limits<float>::infinity();
 
   std::uint32_t state_;
   std::uint8_t style_;

@@ -33,19 +33,19 @@ OutputState Compare(const HostWorld& input, const HostWorld& before, const HostW
       if (std::memcmp(now, PixelBytes(before, x, y), pixel) != 0) state.untouched = false;
       if (x >= input.Width() || y >= input.Height()) {
         if (std::memcmp(now, PixelBytes(before, x, y), pixel) != 0) {
-          state.outsideKept = state.exactCopy = false;
+          state.outside_kept = state.exact_copy = false;
         }
         continue;
       }
       const unsigned char* source = PixelBytes(input, x, y);
-      if (std::memcmp(now, source, pixel) != 0) state.exactCopy = false;
-      const bool alphaKept = std::memcmp(now, source, channel) == 0;
-      const bool colourKept = std::memcmp(now + channel, source + channel, 3 * channel) == 0;
-      if (!alphaKept || (Transparent(input, x, y) && !colourKept)) {
-        if (state.keepsMasked) {
-          state.firstMismatch = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (std::memcmp(now, source, pixel) != 0) state.exact_copy = false;
+      const bool alpha_kept = std::memcmp(now, source, channel) == 0;
+      const bool colour_kept = std::memcmp(now + channel, source + channel, 3 * channel) == 0;
+      if (!alpha_kept || (Transparent(input, x, y) && !colour_kept)) {
+        if (state.keeps_masked) {
+          state.first_mismatch = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
         }
-        state.keepsMasked = false;
+        state.keeps_masked = false;
       }
     }
   }

@@ -10,11 +10,11 @@ namespace tavik::fuzz {
 
 // What the module left in the output, against the input and the output as handed over.
 struct OutputState {
-  bool untouched = true;    // every pixel as the host handed it over
-  bool exactCopy = true;    // the input's pixels where the worlds overlap, untouched elsewhere
-  bool keepsMasked = true;  // the input's alpha, and its colour at transparent pixels
-  bool outsideKept = true;  // pixels beyond the input untouched
-  std::string firstMismatch;
+  bool untouched = true;     // every pixel as the host handed it over
+  bool exact_copy = true;    // the input's pixels where the worlds overlap, untouched elsewhere
+  bool keeps_masked = true;  // the input's alpha, and its colour at transparent pixels
+  bool outside_kept = true;  // pixels beyond the input untouched
+  std::string first_mismatch;
 };
 
 OutputState Compare(const inprocess::HostWorld& input, const inprocess::HostWorld& before,

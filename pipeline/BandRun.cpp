@@ -37,19 +37,19 @@ void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffe
   });
 }
 
-void RunLegacyRowBands(LegacyPassFn pass, const BandTable& rowBands, const PassBuffers& buffers,
+void RunLegacyRowBands(LegacyPassFn pass, const BandTable& row_bands, const PassBuffers& buffers,
                        std::int32_t radius) {
   RunSixBands([&](int i) {
     pass(buffers.mask, buffers.source, buffers.destination, buffers.taps, buffers.width,
-         buffers.height, buffers.width, rowBands.counts[i], rowBands.starts[i], radius);
+         buffers.height, buffers.width, row_bands.counts[i], row_bands.starts[i], radius);
   });
 }
 
-void RunLegacyColumnBands(LegacyPassFn pass, const BandTable& columnBands,
+void RunLegacyColumnBands(LegacyPassFn pass, const BandTable& column_bands,
                           const PassBuffers& buffers, std::int32_t radius) {
   RunSixBands([&](int i) {
     pass(buffers.mask, buffers.source, buffers.destination, buffers.taps, buffers.width,
-         buffers.height, columnBands.counts[i], buffers.height, columnBands.starts[i], radius);
+         buffers.height, column_bands.counts[i], buffers.height, column_bands.starts[i], radius);
   });
 }
 

@@ -27,11 +27,11 @@ void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffe
                      std::int32_t radius);
 
 // Legacy row pass over the row table: band i gets (width, counts[i], starts[i], K).
-void RunLegacyRowBands(LegacyPassFn pass, const BandTable& rowBands, const PassBuffers& buffers,
+void RunLegacyRowBands(LegacyPassFn pass, const BandTable& row_bands, const PassBuffers& buffers,
                        std::int32_t radius);
 
 // Legacy column pass over the column table: band i gets (counts[i], height, starts[i], K).
-void RunLegacyColumnBands(LegacyPassFn pass, const BandTable& columnBands,
+void RunLegacyColumnBands(LegacyPassFn pass, const BandTable& column_bands,
                           const PassBuffers& buffers, std::int32_t radius);
 
 }  // namespace tavik

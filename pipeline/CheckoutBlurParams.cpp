@@ -1,6 +1,7 @@
+#include "pipeline/CheckoutBlurParams.h"
+
 #include <cstring>
 
-#include "pipeline/FrameDrivers.h"
 #include "pipeline/ParamIndices.h"
 #include "pipeline/ParamValues.h"
 #include "pipeline/SuiteScope.h"
@@ -19,13 +20,13 @@ PF_Err CheckoutBlurParams(PF_InData* in_data, BlurSettings& settings) {
                                           in_data->time_step, in_data->time_scale, &param);
     }
     store(param);
-    const PF_Err checkinErr = in_data->inter.checkin_param(in_data->effect_ref, &param);
-    if (err == PF_Err_NONE) err = checkinErr;
+    const PF_Err checkin_err = in_data->inter.checkin_param(in_data->effect_ref, &param);
+    if (err == PF_Err_NONE) err = checkin_err;
   };
   visit(BLUR_AMOUNT, [&](const PF_ParamDef& p) { settings.amount = AmountValue(p); });
   visit(BLUR_SMOOTHNESS, [&](const PF_ParamDef& p) { settings.smoothness = SmoothnessValue(p); });
-  visit(BLUR_REPEAT, [&](const PF_ParamDef& p) { settings.repeatCount = RepeatValue(p); });
-  visit(BLUR_BIAS, [&](const PF_ParamDef& p) { settings.biasDirection = BiasValue(p); });
+  visit(BLUR_REPEAT, [&](const PF_ParamDef& p) { settings.repeat_count = RepeatValue(p); });
+  visit(BLUR_BIAS, [&](const PF_ParamDef& p) { settings.bias_direction = BiasValue(p); });
   visit(BLUR_LEGACY, [&](const PF_ParamDef& p) { settings.legacy = LegacyValue(p); });
   return err;
 }

@@ -3,28 +3,30 @@
 #include "blur/PassOrder.h"
 #include "blur/PassSet.h"
 #include "pipeline/BandRun.h"
-#include "pipeline/FrameRun.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/ModeSchedules.h"
+#include "pipeline/RunInWorkBuffers.h"
 
 namespace tavik {
 namespace {
 
 void RunCurrentRepetitions(const CurrentPlan& plan, PassOrder order, const PassSet& passes,
-                           const FrameWork& work) {
+                           const LockedFrame& work) {
   if (order == PassOrder::NONE) return;
-  const bool rowsFirst = order == PassOrder::ROWS_THEN_COLUMNS;
-  const CurrentPassFn first = rowsFirst ? passes.currentRow : passes.currentColumn;
-  const CurrentPassFn second = rowsFirst ? passes.currentColumn : passes.currentRow;
-  const BandTable& firstBands = rowsFirst ? work.rows : work.columns;
-  const BandTable& secondBands = rowsFirst ? work.columns : work.rows;
-  const PassBuffers aToB{work.mask, work.planeA, work.planeB, work.taps, work.width, work.height};
-  const PassBuffers bToA{work.mask, work.planeB, work.planeA, work.taps, work.width, work.height};
+  const bool rows_first = order == PassOrder::ROWS_THEN_COLUMNS;
+  const CurrentPassFn first = rows_first ? passes.current_row : passes.current_column;
+  const CurrentPassFn second = rows_first ? passes.current_column : passes.current_row;
+  const BandTable& first_bands = rows_first ? work.rows : work.columns;
+  const BandTable& second_bands = rows_first ? work.columns : work.rows;
+  const PassBuffers a_to_b{work.mask, work.plane_a, work.plane_b,
+                           work.taps, work.width,   work.height};
+  const PassBuffers b_to_a{work.mask, work.plane_b, work.plane_a,
+                           work.taps, work.width,   work.height};
 
   for (std::int32_t i = 0; i < plan.RepetitionCount(); ++i) {
     const CurrentRepetition repetition = plan.Repetition(i);
     BuildCurrentKernel(work.taps, repetition.r, repetition.radius);
-    RunCurrentBands(first, firstBands, aToB, repetition.radius);
-    RunCurrentBands(second, secondBands, bToA, repetition.radius);
+    RunCurrentBands(first, first_bands, a_to_b, repetition.radius);
+    RunCurrentBands(second, second_bands, b_to_a, repetition.radius);
   }
 }
 
@@ -36,15 +38,16 @@ PF_Err RunCurrentMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_
   if (IsCurrentNoOp(settings.amount)) return PF_Err_NONE;
   settings.amount =
       ScaleCurrentAmount(settings.amount, in_data->downsample_x.num, in_data->downsample_x.den);
-  const PassOrder order = PassOrderFor(settings.biasDirection);
+  const PassOrder order = PassOrderFor(settings.bias_direction);
   // Without a pass order no repetition runs, whatever the count, so the plan walks none: its walk
   // costs a step per repetition, and a count far beyond the slider's range would stall the frame.
-  const CurrentPlan plan(settings.amount, order == PassOrder::NONE ? 0 : settings.repeatCount);
+  const CurrentPlan plan(settings.amount, order == PassOrder::NONE ? 0 : settings.repeat_count);
   if (plan.LeavesCopy()) return PF_Err_NONE;
 
   const PassSet passes = SelectPasses();
-  RunFrame<Pixel>(in_data, input, output, plan.TapsCount(),
-                  [&](const FrameWork& work) { RunCurrentRepetitions(plan, order, passes, work); });
+  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
+    RunCurrentRepetitions(plan, order, passes, work);
+  });
   return PF_Err_NONE;
 }
 

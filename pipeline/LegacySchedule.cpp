@@ -3,27 +3,29 @@
 #include "blur/PassOrder.h"
 #include "blur/PassSet.h"
 #include "pipeline/BandRun.h"
-#include "pipeline/FrameRun.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/ModeSchedules.h"
+#include "pipeline/RunInWorkBuffers.h"
 
 namespace tavik {
 namespace {
 
-void RunLegacyRepetitions(const LegacyPlan& plan, std::int32_t repeatCount, PassOrder order,
-                          const PassSet& passes, const FrameWork& work) {
+void RunLegacyRepetitions(const LegacyPlan& plan, std::int32_t repeat_count, PassOrder order,
+                          const PassSet& passes, const LockedFrame& work) {
   if (order == PassOrder::NONE) return;
-  const PassBuffers aToB{work.mask, work.planeA, work.planeB, work.taps, work.width, work.height};
-  const PassBuffers bToA{work.mask, work.planeB, work.planeA, work.taps, work.width, work.height};
+  const PassBuffers a_to_b{work.mask, work.plane_a, work.plane_b,
+                           work.taps, work.width,   work.height};
+  const PassBuffers b_to_a{work.mask, work.plane_b, work.plane_a,
+                           work.taps, work.width,   work.height};
   const std::int32_t k = plan.K();
 
-  for (std::int32_t j = 1; j <= repeatCount; ++j) {
+  for (std::int32_t j = 1; j <= repeat_count; ++j) {
     BuildSymmetricKernel(work.taps, k, plan.Sigma(j));
     if (order == PassOrder::ROWS_THEN_COLUMNS) {
-      RunLegacyRowBands(passes.legacyRow, work.rows, aToB, k);
-      RunLegacyColumnBands(passes.legacyColumn, work.columns, bToA, k);
+      RunLegacyRowBands(passes.legacy_row, work.rows, a_to_b, k);
+      RunLegacyColumnBands(passes.legacy_column, work.columns, b_to_a, k);
     } else {
-      RunLegacyColumnBands(passes.legacyColumn, work.columns, aToB, k);
-      RunLegacyRowBands(passes.legacyRow, work.rows, bToA, k);
+      RunLegacyColumnBands(passes.legacy_column, work.columns, a_to_b, k);
+      RunLegacyRowBands(passes.legacy_row, work.rows, b_to_a, k);
     }
   }
 }
@@ -33,13 +35,13 @@ void RunLegacyRepetitions(const LegacyPlan& plan, std::int32_t repeatCount, Pass
 template <typename Pixel>
 PF_Err RunLegacyMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_EffectWorld& output,
                      const BlurSettings& settings) {
-  const LegacyPlan plan(LegacyPlanInput{settings.amount, settings.smoothness, settings.repeatCount,
-                                        settings.biasDirection, in_data->downsample_x.num,
+  const LegacyPlan plan(LegacyPlanInput{settings.amount, settings.smoothness, settings.repeat_count,
+                                        settings.bias_direction, in_data->downsample_x.num,
                                         in_data->downsample_x.den});
-  const PassOrder order = PassOrderFor(settings.biasDirection);
+  const PassOrder order = PassOrderFor(settings.bias_direction);
   const PassSet passes = SelectPasses();
-  RunFrame<Pixel>(in_data, input, output, plan.TapsCount(), [&](const FrameWork& work) {
-    RunLegacyRepetitions(plan, settings.repeatCount, order, passes, work);
+  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
+    RunLegacyRepetitions(plan, settings.repeat_count, order, passes, work);
   });
   return PF_Err_NONE;
 }

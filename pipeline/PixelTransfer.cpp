@@ -45,27 +45,27 @@ void WriteBackRow(const float* plane, std::int32_t columns, Pixel* row) {
 }  // namespace
 
 template <typename Pixel>
-void CopyIn(const PF_EffectWorld& input, float* planeA, std::uint8_t* mask) {
+void CopyIn(const PF_EffectWorld& input, float* plane_a, std::uint8_t* mask) {
   const std::int32_t width = input.width;
   const std::int32_t height = input.height;
 #pragma omp parallel for num_threads(BAND_COUNT) schedule(static) default(none) \
-    shared(input, planeA, mask, width, height)
+    shared(input, plane_a, mask, width, height)
   for (std::int32_t y = 0; y < height; ++y) {
     const std::ptrdiff_t first = std::ptrdiff_t{y} * width;
-    CopyInRow(RowOf<const Pixel, const unsigned char>(input, y), width, planeA + 3 * first,
+    CopyInRow(RowOf<const Pixel, const unsigned char>(input, y), width, plane_a + 3 * first,
               mask + first);
   }
 }
 
 template <typename Pixel>
-void WriteBack(const float* planeA, std::int32_t width, std::int32_t height,
+void WriteBack(const float* plane_a, std::int32_t width, std::int32_t height,
                const PF_EffectWorld& output) {
   const std::int32_t rows = std::min(height, output.height);
   const std::int32_t columns = std::min(width, output.width);
 #pragma omp parallel for num_threads(BAND_COUNT) schedule(static) default(none) \
-    shared(planeA, width, rows, columns, output)
+    shared(plane_a, width, rows, columns, output)
   for (std::int32_t y = 0; y < rows; ++y) {
-    WriteBackRow(planeA + 3 * std::ptrdiff_t{y} * width, columns,
+    WriteBackRow(plane_a + 3 * std::ptrdiff_t{y} * width, columns,
                  RowOf<Pixel, unsigned char>(output, y));
   }
 }

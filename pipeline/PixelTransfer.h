@@ -17,11 +17,11 @@ namespace tavik {
 
 // Reads input.width * input.height pixels.
 template <typename Pixel>
-void CopyIn(const PF_EffectWorld& input, float* planeA, std::uint8_t* mask);
+void CopyIn(const PF_EffectWorld& input, float* plane_a, std::uint8_t* mask);
 
-// planeA holds width * height pixels.
+// plane_a holds width * height pixels.
 template <typename Pixel>
-void WriteBack(const float* planeA, std::int32_t width, std::int32_t height,
+void WriteBack(const float* plane_a, std::int32_t width, std::int32_t height,
                const PF_EffectWorld& output);
 
 extern template void CopyIn<PF_Pixel8>(const PF_EffectWorld&, float*, std::uint8_t*);

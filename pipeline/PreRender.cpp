@@ -15,17 +15,17 @@ PF_Err PreRender(PF_InData* in_data, PF_OutData*, PF_PreRenderExtra* extra) {
   UnionRect(layer, request.rect);
 
   RequireBasicSuite(in_data);
-  PF_CheckoutResult layerResult;
-  std::memset(&layerResult, 0, sizeof(layerResult));
+  PF_CheckoutResult layer_result;
+  std::memset(&layer_result, 0, sizeof(layer_result));
   // Smart render fetches the pixels under the same id 0.
   const PF_Err err =
       extra->cb->checkout_layer(in_data->effect_ref, BLUR_INPUT, 0, &request, in_data->current_time,
-                                in_data->time_step, in_data->time_scale, &layerResult);
+                                in_data->time_step, in_data->time_scale, &layer_result);
 
   PF_PreRenderOutput& output = *extra->output;
   output.flags = PF_RenderOutputFlag_RETURNS_EXTRA_PIXELS;
-  UnionRect(layerResult.result_rect, output.result_rect);
-  UnionRect(layerResult.max_result_rect, output.max_result_rect);
+  UnionRect(layer_result.result_rect, output.result_rect);
+  UnionRect(layer_result.max_result_rect, output.max_result_rect);
   return err;
 }
 

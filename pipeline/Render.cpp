@@ -1,7 +1,7 @@
-#include "pipeline/FrameDrivers.h"
 #include "pipeline/ParamIndices.h"
 #include "pipeline/ParamValues.h"
 #include "pipeline/RenderHandlers.h"
+#include "pipeline/RunBlurFrame.h"
 #include "pipeline/SuiteScope.h"
 
 namespace tavik {

@@ -1,5 +1,6 @@
-#include "pipeline/FrameDrivers.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/RunBlurFrame.h"
+
+#include "pipeline/ModeSchedules.h"
 #include "pipeline/SuiteScope.h"
 
 namespace tavik {

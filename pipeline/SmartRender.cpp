@@ -1,17 +1,18 @@
-#include "pipeline/FrameDrivers.h"
+#include "pipeline/CheckoutBlurParams.h"
 #include "pipeline/RenderHandlers.h"
+#include "pipeline/RunBlurFrame.h"
 #include "pipeline/SuiteScope.h"
 
 namespace tavik {
 namespace {
 
 template <typename Pixel>
-PF_Err RenderAtDepth(PF_InData* in_data, std::int32_t depth, PF_Err checkoutErr,
+PF_Err RenderAtDepth(PF_InData* in_data, std::int32_t depth, PF_Err checkout_err,
                      PF_EffectWorld* input, PF_EffectWorld* output) {
   // Only what the parameters cannot supply matters here: a successful check-out overwrites the
   // rest, and a failed one ends the render before any schedule runs.
   BlurSettings settings{depth, 5.0f, 100.0f, 1, 0, false};
-  if (checkoutErr != PF_Err_NONE) return checkoutErr;
+  if (checkout_err != PF_Err_NONE) return checkout_err;
   const PF_Err err = CheckoutBlurParams(in_data, settings);
   if (err != PF_Err_NONE) return err;
   return RunBlurFrame<Pixel>(in_data, input, output, settings);

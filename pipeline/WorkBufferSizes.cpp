@@ -10,13 +10,13 @@ constexpr std::uint64_t MAX_FLOATS = std::numeric_limits<std::uint64_t>::max() /
 }  // namespace
 
 std::optional<WorkBufferCounts> CountWorkBuffers(std::int32_t width, std::int32_t height,
-                                                 std::int64_t tapsCount) {
-  if (width < 0 || height < 0 || tapsCount < 1) return std::nullopt;
+                                                 std::int64_t taps_count) {
+  if (width < 0 || height < 0 || taps_count < 1) return std::nullopt;
   // Both factors are below 2^31, so the pixel count is exact; only its triple can exceed what
   // a float buffer's byte size can express.
   const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
-  if (pixels > MAX_FLOATS / 3 || std::uint64_t(tapsCount) > MAX_FLOATS) return std::nullopt;
-  return WorkBufferCounts{pixels * 3, std::uint64_t(tapsCount), pixels};
+  if (pixels > MAX_FLOATS / 3 || std::uint64_t(taps_count) > MAX_FLOATS) return std::nullopt;
+  return WorkBufferCounts{pixels * 3, std::uint64_t(taps_count), pixels};
 }
 
 }  // namespace tavik

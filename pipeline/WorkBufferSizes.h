@@ -8,14 +8,14 @@
 namespace tavik {
 
 struct WorkBufferCounts {
-  std::uint64_t planeFloats;  // width * height * 3, for plane A and for plane B
-  std::uint64_t tapsFloats;
-  std::uint64_t maskBytes;  // width * height
+  std::uint64_t plane_floats;  // width * height * 3, for plane A and for plane B
+  std::uint64_t taps_floats;
+  std::uint64_t mask_bytes;  // width * height
 };
 
-// Empty when width or height is negative, tapsCount is below 1, or a buffer's byte size does
+// Empty when width or height is negative, taps_count is below 1, or a buffer's byte size does
 // not fit 64 bits: no host could provide such a buffer.
 std::optional<WorkBufferCounts> CountWorkBuffers(std::int32_t width, std::int32_t height,
-                                                 std::int64_t tapsCount);
+                                                 std::int64_t taps_count);
 
 }  // namespace tavik

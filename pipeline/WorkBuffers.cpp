@@ -19,13 +19,13 @@ WorkBuffers::WorkBuffers(PF_InData* in_data, const WorkBufferCounts& counts) : i
 WorkBuffers::~WorkBuffers() { ReleaseNoThrow(); }
 
 void WorkBuffers::SetUp(const WorkBufferCounts& counts) {
-  handles_[PLANE_A] = NewFloatHandle(in_data_, counts.planeFloats);
+  handles_[PLANE_A] = NewFloatHandle(in_data_, counts.plane_floats);
   if (handles_[PLANE_A] == nullptr) return;
-  handles_[PLANE_B] = NewFloatHandle(in_data_, counts.planeFloats);
+  handles_[PLANE_B] = NewFloatHandle(in_data_, counts.plane_floats);
   if (handles_[PLANE_B] == nullptr) return;
-  handles_[TAPS] = NewFloatHandle(in_data_, counts.tapsFloats);
+  handles_[TAPS] = NewFloatHandle(in_data_, counts.taps_floats);
   if (handles_[TAPS] == nullptr) return;
-  handles_[MASK] = NewByteHandle(in_data_, counts.maskBytes);
+  handles_[MASK] = NewByteHandle(in_data_, counts.mask_bytes);
   if (handles_[MASK] == nullptr) return;
 
   for (int buffer = PLANE_A; buffer < BUFFER_COUNT; ++buffer) {
@@ -50,9 +50,9 @@ void WorkBuffers::Release() {
   // refused never reached the host: its slot stays set for the destructor's second attempt, and
   // a handle that is still locked is not disposed.
   std::exception_ptr failure;
-  const auto step = [&](void (*hostCall)(PF_InData*, PF_Handle), PF_Handle handle) {
+  const auto step = [&](void (*host_call)(PF_InData*, PF_Handle), PF_Handle handle) {
     try {
-      hostCall(in_data_, handle);
+      host_call(in_data_, handle);
       return true;
     } catch (...) {
       if (!failure) failure = std::current_exception();

@@ -20,9 +20,9 @@ using RawEntry = std::int32_t (*)(std::int32_t cmd, void* in_data, void* out_dat
                                   void* output, void* extra);
 
 // Selectors and answers, as published.
-constexpr std::int32_t kCmdAbout = 0, kCmdGlobalSetup = 1, kCmdParamsSetup = 4, kCmdRender = 11,
-                       kCmdUpdateParamsUi = 14, kCmdSmartPreRender = 23, kCmdSmartRender = 24;
-constexpr std::int32_t kErrNone = 0, kErrBadCallbackParam = 516;
+constexpr std::int32_t CMD_ABOUT = 0, CMD_GLOBAL_SETUP = 1, CMD_PARAMS_SETUP = 4, CMD_RENDER = 11,
+                       CMD_UPDATE_PARAMS_UI = 14, CMD_SMART_PRE_RENDER = 23, CMD_SMART_RENDER = 24;
+constexpr std::int32_t ERR_NONE = 0, ERR_BAD_CALLBACK_PARAM = 516;
 
 // One frame: the input's pixel bytes (row 0 first, no padding), its layout and the parameter
 // values to render it with.

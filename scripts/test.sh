@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, checks the C++ files' format, builds the release and the sanitizer
-# configurations and runs every test in both (the release tests include a real single-node Slurm
-# cluster), the Windows cross build and its tests under wine, the release files, then the
-# ThreadSanitizer stage.
+# The whole test suite: installs what is missing, checks the C++ files' format, builds the release
+# and the sanitizer configurations and runs every test in both (after the release build,
+# clang-tidy's naming check over its compile database; the release tests include a real
+# single-node Slurm cluster), the Windows cross build and its tests under wine, the release files,
+# then the ThreadSanitizer stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,6 +15,11 @@ bash scripts/check-format.sh
 
 for preset in release asan; do
   build_preset "$preset"
+  if [[ $preset == release ]]; then
+    # The naming style, over the compile database the release build just wrote.
+    echo "== tidy: check"
+    bash scripts/check-tidy.sh
+  fi
   echo "== ${preset}: test"
   ctest --preset "$preset" -j "$(nproc)"
 done

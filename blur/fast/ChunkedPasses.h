@@ -18,55 +18,55 @@ namespace {
 
 // `count` adjacent pixels of a row: where ROW_BLOCK whole groups all reach a radius of at least
 // their own span, they share their loads; elsewhere blocks go as BlurSpan has them.
-template <class V, bool kLegacy>
+template <class V, bool Legacy>
 inline void BlurRowSpan(const TapTable& taps, const float* source, float* destination,
-                        const std::int32_t* backRuns, const std::int32_t* forwardRuns,
+                        const std::int32_t* back_runs, const std::int32_t* forward_runs,
                         std::int32_t count) {
   constexpr std::int32_t SHARED = ROW_BLOCK * V::N;
   std::int32_t reach[ROW_BLOCK];
   float weights[ROW_BLOCK];
   std::fill(reach, reach + ROW_BLOCK, taps.radius);
-  std::fill(weights, weights + ROW_BLOCK, taps.fullWeight);
+  std::fill(weights, weights + ROW_BLOCK, taps.full_weight);
   std::int32_t i = 0;
   if (taps.radius >= (ROW_BLOCK - 1) * V::N) {
     for (; i + SHARED <= count; i += SHARED) {
-      if (AllReach<V>(taps.radius, backRuns + i, SHARED) &&
-          AllReach<V>(taps.radius, forwardRuns + i, SHARED)) {
-        BlurSharedBlock<V, kLegacy, V::N>(taps, source + 3 * i, destination + 3 * i, 3, reach,
-                                          reach, weights);
+      if (AllReach<V>(taps.radius, back_runs + i, SHARED) &&
+          AllReach<V>(taps.radius, forward_runs + i, SHARED)) {
+        BlurSharedBlock<V, Legacy, V::N>(taps, source + 3 * i, destination + 3 * i, 3, reach, reach,
+                                         weights);
       } else {
-        BlurSpan<V, kLegacy>(taps, source + 3 * i, destination + 3 * i, 3, backRuns + i,
-                             forwardRuns + i, SHARED);
+        BlurSpan<V, Legacy>(taps, source + 3 * i, destination + 3 * i, 3, back_runs + i,
+                            forward_runs + i, SHARED);
       }
     }
   }
-  BlurSpan<V, kLegacy>(taps, source + 3 * i, destination + 3 * i, 3, backRuns + i, forwardRuns + i,
-                       count - i);
+  BlurSpan<V, Legacy>(taps, source + 3 * i, destination + 3 * i, 3, back_runs + i, forward_runs + i,
+                      count - i);
 }
 
 // Pixels per chunk of a row: the run extents of a chunk live on the stack. Tuning constant:
 // bench/TUNING.md has the command that measures it and the figures.
 constexpr std::int32_t ROW_CHUNK = 256;
 
-// Rows [rowStart, rowStart + rowCount), columns [0, columnCount) of each.
-template <class V, bool kLegacy>
+// Rows [row_start, row_start + row_count), columns [0, column_count) of each.
+template <class V, bool Legacy>
 void RowPass(const std::uint8_t* mask, const float* source, float* destination,
-             const TapTable& taps, std::int32_t width, std::int32_t columnCount,
-             std::int32_t rowCount, std::int32_t rowStart) {
+             const TapTable& taps, std::int32_t width, std::int32_t column_count,
+             std::int32_t row_count, std::int32_t row_start) {
   static_assert(
       ROW_CHUNK % (V::N * V::CURRENT_BLOCK) == 0 && ROW_CHUNK % (V::N * V::LEGACY_BLOCK) == 0,
       "chunks hold whole blocks");
-  std::int32_t backRuns[ROW_CHUNK + V::N];
-  std::int32_t forwardRuns[ROW_CHUNK + V::N];
-  for (std::int32_t y = rowStart; y < rowStart + rowCount; ++y) {
-    const std::ptrdiff_t rowFirst = std::ptrdiff_t{y} * width;
-    std::int32_t lastGap = -1;
-    for (std::int32_t x0 = 0; x0 < columnCount; x0 += ROW_CHUNK) {
-      const std::int32_t count = std::min(ROW_CHUNK, columnCount - x0);
-      RowReach(mask + rowFirst, width, taps.radius, x0, count, lastGap, backRuns, forwardRuns);
-      for (std::int32_t i = count; i < count + V::N; ++i) backRuns[i] = forwardRuns[i] = NO_RUN;
-      const std::ptrdiff_t at = 3 * (rowFirst + x0);
-      BlurRowSpan<V, kLegacy>(taps, source + at, destination + at, backRuns, forwardRuns, count);
+  std::int32_t back_runs[ROW_CHUNK + V::N];
+  std::int32_t forward_runs[ROW_CHUNK + V::N];
+  for (std::int32_t y = row_start; y < row_start + row_count; ++y) {
+    const std::ptrdiff_t row_first = std::ptrdiff_t{y} * width;
+    std::int32_t last_gap = -1;
+    for (std::int32_t x0 = 0; x0 < column_count; x0 += ROW_CHUNK) {
+      const std::int32_t count = std::min(ROW_CHUNK, column_count - x0);
+      RowReach(mask + row_first, width, taps.radius, x0, count, last_gap, back_runs, forward_runs);
+      for (std::int32_t i = count; i < count + V::N; ++i) back_runs[i] = forward_runs[i] = NO_RUN;
+      const std::ptrdiff_t at = 3 * (row_first + x0);
+      BlurRowSpan<V, Legacy>(taps, source + at, destination + at, back_runs, forward_runs, count);
     }
   }
 }
@@ -74,50 +74,50 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
 // Rows per chunk of a column strip. Tuning constant: see bench/TUNING.md.
 constexpr std::int32_t COLUMN_CHUNK = 32;
 
-// Columns [columnStart, columnStart + columnCount), rows [0, rowCount) of each. Strips of
+// Columns [column_start, column_start + column_count), rows [0, row_count) of each. Strips of
 // adjacent columns go down the image together, one block per row.
-template <class V, bool kLegacy>
+template <class V, bool Legacy>
 void ColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                 const TapTable& taps, std::int32_t width, std::int32_t height,
-                std::int32_t columnCount, std::int32_t rowCount, std::int32_t columnStart) {
-  constexpr std::int32_t STRIP = V::N * (kLegacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK);
+                std::int32_t column_count, std::int32_t row_count, std::int32_t column_start) {
+  constexpr std::int32_t STRIP = V::N * (Legacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK);
   constexpr std::int32_t LANE_STRIDE = STRIP + V::N;
-  std::int32_t backRuns[COLUMN_CHUNK][LANE_STRIDE];
-  std::int32_t forwardRuns[COLUMN_CHUNK][LANE_STRIDE];
-  std::int32_t lastGap[STRIP];
+  std::int32_t back_runs[COLUMN_CHUNK][LANE_STRIDE];
+  std::int32_t forward_runs[COLUMN_CHUNK][LANE_STRIDE];
+  std::int32_t last_gap[STRIP];
   const std::ptrdiff_t step = std::ptrdiff_t{3} * width;
-  for (std::int32_t x0 = columnStart; x0 < columnStart + columnCount; x0 += STRIP) {
-    const std::int32_t lanes = std::min(STRIP, columnStart + columnCount - x0);
+  for (std::int32_t x0 = column_start; x0 < column_start + column_count; x0 += STRIP) {
+    const std::int32_t lanes = std::min(STRIP, column_start + column_count - x0);
     for (std::int32_t r = 0; r < COLUMN_CHUNK; ++r) {
       for (std::int32_t l = lanes; l < LANE_STRIDE; ++l)
-        backRuns[r][l] = forwardRuns[r][l] = NO_RUN;
+        back_runs[r][l] = forward_runs[r][l] = NO_RUN;
     }
-    std::fill(lastGap, lastGap + STRIP, -1);
-    for (std::int32_t y0 = 0; y0 < rowCount; y0 += COLUMN_CHUNK) {
-      const std::int32_t rows = std::min(COLUMN_CHUNK, rowCount - y0);
-      ColumnReach<STRIP>(mask + x0, width, height, taps.radius, y0, rows, lanes, lastGap,
-                         &backRuns[0][0], &forwardRuns[0][0], LANE_STRIDE);
+    std::fill(last_gap, last_gap + STRIP, -1);
+    for (std::int32_t y0 = 0; y0 < row_count; y0 += COLUMN_CHUNK) {
+      const std::int32_t rows = std::min(COLUMN_CHUNK, row_count - y0);
+      ColumnReach<STRIP>(mask + x0, width, height, taps.radius, y0, rows, lanes, last_gap,
+                         &back_runs[0][0], &forward_runs[0][0], LANE_STRIDE);
       for (std::int32_t r = 0; r < rows;) {
         const std::ptrdiff_t at = 3 * (std::ptrdiff_t{y0 + r} * width + x0);
         std::int32_t back[ROW_BLOCK];
         std::int32_t forward[ROW_BLOCK];
         if (r + ROW_BLOCK <= rows && lanes == STRIP &&
-            ReachAlike<V, LANE_STRIDE>(STRIP, backRuns + r, forwardRuns + r, back, forward)) {
+            ReachAlike<V, LANE_STRIDE>(STRIP, back_runs + r, forward_runs + r, back, forward)) {
           float weights[ROW_BLOCK];
           for (std::int32_t j = 0; j < ROW_BLOCK; ++j) {
             weights[j] = back[j] == taps.radius && forward[j] == taps.radius
-                             ? taps.fullWeight
+                             ? taps.full_weight
                              : SumInWalkOrder(taps, back[j], forward[j]);
           }
           for (std::int32_t g = 0; g < STRIP; g += V::N) {
-            BlurSharedBlock<V, kLegacy, 1>(taps, source + at + 3 * g, destination + at + 3 * g,
-                                           step, back, forward, weights);
+            BlurSharedBlock<V, Legacy, 1>(taps, source + at + 3 * g, destination + at + 3 * g, step,
+                                          back, forward, weights);
           }
           r += ROW_BLOCK;
           continue;
         }
-        BlurSpan<V, kLegacy>(taps, source + at, destination + at, step, backRuns[r], forwardRuns[r],
-                             lanes);
+        BlurSpan<V, Legacy>(taps, source + at, destination + at, step, back_runs[r],
+                            forward_runs[r], lanes);
         ++r;
       }
     }

@@ -9,7 +9,7 @@ namespace tavik {
 
 // Defined for PassLevel::AVX2 in Avx2Passes.cpp and for PassLevel::AVX512 in Avx512Passes.cpp,
 // each compiled with its own target flags.
-template <PassLevel kLevel>
+template <PassLevel Level>
 PassSet FastPassSet();
 
 }  // namespace tavik

@@ -30,12 +30,12 @@
 namespace tavik::fast {
 namespace {
 
-// The weights of one pass: backward tap d weighs centre[backSign * d], forward tap d centre[d].
+// The weights of one pass: backward tap d weighs centre[back_sign * d], forward tap d centre[d].
 struct TapTable {
   const float* centre;
-  std::ptrdiff_t backSign;
+  std::ptrdiff_t back_sign;
   std::int32_t radius;
-  float fullWeight;  // the weight total of a pixel whose run reaches the radius on both sides
+  float full_weight;  // the weight total of a pixel whose run reaches the radius on both sides
 };
 
 // The running state of one group.
@@ -67,30 +67,30 @@ inline GroupReach<V> ReachOf(const std::int32_t* runs, std::int32_t radius) {
 }
 
 // One tap of one group. Unmasked, every lane takes it; masked, only lanes that reach distance d.
-template <class V, bool kLegacy, bool kMasked, bool kTrackWeight>
+template <class V, bool Legacy, bool Masked, bool TrackWeight>
 inline void Visit(GroupSums<V>& sums, const float* samples, typename V::F w,
                   const GroupReach<V>& reach, std::int32_t d) {
   constexpr int N = V::N;
   for (int c = 0; c < 3; ++c) {
-    if constexpr (kMasked) {
+    if constexpr (Masked) {
       const typename V::M on = V::AtLeast(reach.spread[c], d);
       const typename V::F v = V::LoadWhere(on, samples + c * N);
       sums.colour[c] = V::AddWhere(sums.colour[c], on, V::Mul(w, v));
-      if constexpr (kLegacy) {
+      if constexpr (Legacy) {
         sums.differs[c] = V::Or(sums.differs[c], V::And(on, V::Differs(v, sums.last[c])));
         sums.last[c] = V::Select(on, v, sums.last[c]);
       }
     } else {
       const typename V::F v = V::Load(samples + c * N);
       sums.colour[c] = V::Add(sums.colour[c], V::Mul(w, v));
-      if constexpr (kLegacy) {
+      if constexpr (Legacy) {
         sums.differs[c] = V::Or(sums.differs[c], V::Differs(v, sums.last[c]));
         sums.last[c] = v;
       }
     }
   }
-  if constexpr (kTrackWeight) {
-    if constexpr (kMasked) {
+  if constexpr (TrackWeight) {
+    if constexpr (Masked) {
       sums.weight = V::AddWhere(sums.weight, V::AtLeast(reach.pixel, d), w);
     } else {
       sums.weight = V::Add(sums.weight, w);
@@ -112,16 +112,16 @@ inline void UniformLanes(const GroupSums<V>& sums, typename V::M uniform[3]) {
   constexpr int N = V::N;
   std::uint64_t differs = 0;
   for (int c = 0; c < 3; ++c) differs |= V::Bits(sums.differs[c]) << (c * N);
-  std::uint64_t firstOfPixel = 0;
-  for (int i = 0; i < N; ++i) firstOfPixel |= std::uint64_t{1} << (3 * i);
-  const std::uint64_t pixelDiffers = (differs | differs >> 1 | differs >> 2) & firstOfPixel;
-  const std::uint64_t laneDiffers = pixelDiffers | pixelDiffers << 1 | pixelDiffers << 2;
+  std::uint64_t first_of_pixel = 0;
+  for (int i = 0; i < N; ++i) first_of_pixel |= std::uint64_t{1} << (3 * i);
+  const std::uint64_t pixel_differs = (differs | differs >> 1 | differs >> 2) & first_of_pixel;
+  const std::uint64_t lane_differs = pixel_differs | pixel_differs << 1 | pixel_differs << 2;
   for (int c = 0; c < 3; ++c) {
-    uniform[c] = V::FromBits(~(laneDiffers >> (c * N)) & ((std::uint64_t{1} << N) - 1));
+    uniform[c] = V::FromBits(~(lane_differs >> (c * N)) & ((std::uint64_t{1} << N) - 1));
   }
 }
 
-template <class V, bool kLegacy>
+template <class V, bool Legacy>
 inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, const float* source,
                        float* destination, std::int32_t lanes) {
   constexpr int N = V::N;
@@ -129,7 +129,7 @@ inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, con
   const F one = V::Set1(1.0f);
   F scale;
   typename V::M keep[3];
-  if constexpr (kLegacy) {
+  if constexpr (Legacy) {
     scale = V::Div(one, sums.weight);
     UniformLanes<V>(sums, keep);
   } else {
@@ -154,22 +154,22 @@ inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, con
 // distance d lie d * step floats away. `lanes` is B * N, or fewer for a lone group at the end of
 // a line, whose missing lanes are never read or written. Extent arrays give NO_RUN for
 // transparent and missing lanes.
-template <class V, bool kLegacy, int B, bool kTrackWeight>
+template <class V, bool Legacy, int B, bool TrackWeight>
 inline void BlurBlockWith(const TapTable& taps, const float* source, float* destination,
                           std::ptrdiff_t step, const GroupReach<V> (&back)[B],
                           const GroupReach<V> (&forward)[B], std::int32_t lanes) {
   constexpr int N = V::N;
   const bool whole = lanes == B * N;
-  std::int32_t headBack = taps.radius;
-  std::int32_t headForward = taps.radius;
+  std::int32_t head_back = taps.radius;
+  std::int32_t head_forward = taps.radius;
   for (int j = 0; j < B; ++j) {
-    headBack = std::min(headBack, back[j].lowest);
-    headForward = std::min(headForward, forward[j].lowest);
+    head_back = std::min(head_back, back[j].lowest);
+    head_forward = std::min(head_forward, forward[j].lowest);
   }
   if (!whole) {
     // Lanes past the end of the line must not be read even without a run.
-    headBack = -1;
-    headForward = 0;
+    head_back = -1;
+    head_forward = 0;
   }
 
   GroupSums<V> sums[B];
@@ -177,79 +177,79 @@ inline void BlurBlockWith(const TapTable& taps, const float* source, float* dest
     for (int c = 0; c < 3; ++c) {
       sums[j].colour[c] = V::Zero();
       sums[j].differs[c] = V::FromBits(0);
-      if constexpr (kLegacy) {
+      if constexpr (Legacy) {
         const float* own = source + (3 * j + c) * N;
         sums[j].last[c] = whole ? V::Load(own) : V::LoadWhere(ValidLanes<V>(lanes, c), own);
       }
     }
-    sums[j].weight = kTrackWeight ? V::Zero() : V::Set1(taps.fullWeight);
+    sums[j].weight = TrackWeight ? V::Zero() : V::Set1(taps.full_weight);
   }
 
   // Backward walk: head for the whole block, then the tail of each group.
-  for (std::int32_t d = 0; d <= headBack; ++d) {
-    const typename V::F w = V::Set1(taps.centre[taps.backSign * d]);
+  for (std::int32_t d = 0; d <= head_back; ++d) {
+    const typename V::F w = V::Set1(taps.centre[taps.back_sign * d]);
     const float* samples = source - d * step;
     for (int j = 0; j < B; ++j) {
-      Visit<V, kLegacy, false, kTrackWeight>(sums[j], samples + 3 * j * N, w, back[j], d);
+      Visit<V, Legacy, false, TrackWeight>(sums[j], samples + 3 * j * N, w, back[j], d);
     }
   }
   for (int j = 0; j < B; ++j) {
     // A copy the compiler can keep in registers through the loop.
     GroupSums<V> group = sums[j];
-    for (std::int32_t d = headBack + 1; d <= back[j].highest; ++d) {
-      const typename V::F w = V::Set1(taps.centre[taps.backSign * d]);
-      Visit<V, kLegacy, true, true>(group, source + 3 * j * N - d * step, w, back[j], d);
+    for (std::int32_t d = head_back + 1; d <= back[j].highest; ++d) {
+      const typename V::F w = V::Set1(taps.centre[taps.back_sign * d]);
+      Visit<V, Legacy, true, true>(group, source + 3 * j * N - d * step, w, back[j], d);
     }
     sums[j] = group;
   }
 
   // Forward walk, the same way.
-  for (std::int32_t d = 1; d <= headForward; ++d) {
+  for (std::int32_t d = 1; d <= head_forward; ++d) {
     const typename V::F w = V::Set1(taps.centre[d]);
     const float* samples = source + d * step;
     for (int j = 0; j < B; ++j) {
-      Visit<V, kLegacy, false, kTrackWeight>(sums[j], samples + 3 * j * N, w, forward[j], d);
+      Visit<V, Legacy, false, TrackWeight>(sums[j], samples + 3 * j * N, w, forward[j], d);
     }
   }
   for (int j = 0; j < B; ++j) {
     GroupSums<V> group = sums[j];
-    for (std::int32_t d = headForward + 1; d <= forward[j].highest; ++d) {
+    for (std::int32_t d = head_forward + 1; d <= forward[j].highest; ++d) {
       const typename V::F w = V::Set1(taps.centre[d]);
-      Visit<V, kLegacy, true, true>(group, source + 3 * j * N + d * step, w, forward[j], d);
+      Visit<V, Legacy, true, true>(group, source + 3 * j * N + d * step, w, forward[j], d);
     }
     sums[j] = group;
   }
 
   for (int j = 0; j < B; ++j) {
-    WriteGroup<V, kLegacy>(sums[j], back[j], source + 3 * j * N, destination + 3 * j * N,
-                           std::clamp(lanes - j * N, 0, N));
+    WriteGroup<V, Legacy>(sums[j], back[j], source + 3 * j * N, destination + 3 * j * N,
+                          std::clamp(lanes - j * N, 0, N));
   }
 }
 
-template <class V, bool kLegacy, int B>
+template <class V, bool Legacy, int B>
 inline void BlurBlock(const TapTable& taps, const float* source, float* destination,
-                      std::ptrdiff_t step, const std::int32_t* backRuns,
-                      const std::int32_t* forwardRuns, std::int32_t lanes) {
+                      std::ptrdiff_t step, const std::int32_t* back_runs,
+                      const std::int32_t* forward_runs, std::int32_t lanes) {
   constexpr int N = V::N;
   GroupReach<V> back[B];
   GroupReach<V> forward[B];
   bool interior = lanes == B * N;
-  bool anyOpaque = false;
+  bool any_opaque = false;
   for (int j = 0; j < B; ++j) {
-    back[j] = ReachOf<V>(backRuns + j * N, taps.radius);
-    forward[j] = ReachOf<V>(forwardRuns + j * N, taps.radius);
+    back[j] = ReachOf<V>(back_runs + j * N, taps.radius);
+    forward[j] = ReachOf<V>(forward_runs + j * N, taps.radius);
     interior = interior && back[j].lowest == taps.radius && forward[j].lowest == taps.radius;
-    anyOpaque = anyOpaque || back[j].highest != NO_RUN;
+    any_opaque = any_opaque || back[j].highest != NO_RUN;
   }
-  if (!anyOpaque) {
+  if (!any_opaque) {
     for (int j = 0; j < B; ++j) {
-      const std::int32_t groupLanes = std::clamp(lanes - j * N, 0, N);
+      const std::int32_t group_lanes = std::clamp(lanes - j * N, 0, N);
       for (int c = 0; c < 3; ++c) {
         const std::ptrdiff_t at = (3 * j + c) * N;
-        if (groupLanes == N) {
+        if (group_lanes == N) {
           V::Store(destination + at, V::Load(source + at));
         } else {
-          const typename V::M valid = ValidLanes<V>(groupLanes, c);
+          const typename V::M valid = ValidLanes<V>(group_lanes, c);
           V::StoreWhere(destination + at, valid, V::LoadWhere(valid, source + at));
         }
       }
@@ -257,48 +257,48 @@ inline void BlurBlock(const TapTable& taps, const float* source, float* destinat
     return;
   }
   if (interior) {
-    BlurBlockWith<V, kLegacy, B, false>(taps, source, destination, step, back, forward, lanes);
+    BlurBlockWith<V, Legacy, B, false>(taps, source, destination, step, back, forward, lanes);
   } else {
-    BlurBlockWith<V, kLegacy, B, true>(taps, source, destination, step, back, forward, lanes);
+    BlurBlockWith<V, Legacy, B, true>(taps, source, destination, step, back, forward, lanes);
   }
 }
 
 // Runs the blocks of `count` adjacent pixels whose extents are given: blocks of B groups, then
 // single groups, then the lone partial group.
-template <class V, bool kLegacy>
+template <class V, bool Legacy>
 inline void BlurSpan(const TapTable& taps, const float* source, float* destination,
-                     std::ptrdiff_t step, const std::int32_t* backRuns,
-                     const std::int32_t* forwardRuns, std::int32_t count) {
+                     std::ptrdiff_t step, const std::int32_t* back_runs,
+                     const std::int32_t* forward_runs, std::int32_t count) {
   constexpr int N = V::N;
-  constexpr int B = kLegacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK;
+  constexpr int B = Legacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK;
   std::int32_t i = 0;
   for (; i + B * N <= count; i += B * N) {
-    BlurBlock<V, kLegacy, B>(taps, source + 3 * i, destination + 3 * i, step, backRuns + i,
-                             forwardRuns + i, B * N);
+    BlurBlock<V, Legacy, B>(taps, source + 3 * i, destination + 3 * i, step, back_runs + i,
+                            forward_runs + i, B * N);
   }
   for (; i < count; i += N) {
-    BlurBlock<V, kLegacy, 1>(taps, source + 3 * i, destination + 3 * i, step, backRuns + i,
-                             forwardRuns + i, std::min(N, count - i));
+    BlurBlock<V, Legacy, 1>(taps, source + 3 * i, destination + 3 * i, step, back_runs + i,
+                            forward_runs + i, std::min(N, count - i));
   }
 }
 
 // The weight total of a pixel whose run reaches `backward` and `forward` taps.
 inline float SumInWalkOrder(const TapTable& taps, std::int32_t backward, std::int32_t forward) {
   float total = 0.0f;
-  for (std::int32_t d = 0; d <= backward; ++d) total += taps.centre[taps.backSign * d];
+  for (std::int32_t d = 0; d <= backward; ++d) total += taps.centre[taps.back_sign * d];
   for (std::int32_t d = 1; d <= forward; ++d) total += taps.centre[d];
   return total;
 }
 
 inline TapTable CurrentTaps(const float* taps, std::int32_t radius) {
   TapTable table{taps, 1, radius, 0.0f};
-  table.fullWeight = SumInWalkOrder(table, radius, radius);
+  table.full_weight = SumInWalkOrder(table, radius, radius);
   return table;
 }
 
 inline TapTable LegacyTaps(const float* taps, std::int32_t radius) {
   TapTable table{taps + radius, -1, radius, 0.0f};
-  table.fullWeight = SumInWalkOrder(table, radius, radius);
+  table.full_weight = SumInWalkOrder(table, radius, radius);
   return table;
 }
 

@@ -17,59 +17,59 @@ namespace {
 // is left to the plain forms.
 template <class V>
 void CurrentRow(const std::uint8_t* mask, const float* source, float* destination,
-                const float* taps, std::int32_t width, std::int32_t height, std::int32_t bandCount,
-                std::int32_t bandStart, std::int32_t radius) {
+                const float* taps, std::int32_t width, std::int32_t height, std::int32_t band_count,
+                std::int32_t band_start, std::int32_t radius) {
   if (radius < 0) {
-    tavik::CurrentRowPass(mask, source, destination, taps, width, height, bandCount, bandStart,
+    tavik::CurrentRowPass(mask, source, destination, taps, width, height, band_count, band_start,
                           radius);
     return;
   }
-  if (bandCount <= 0) return;
-  RowPass<V, false>(mask, source, destination, CurrentTaps(taps, radius), width, width, bandCount,
-                    bandStart);
+  if (band_count <= 0) return;
+  RowPass<V, false>(mask, source, destination, CurrentTaps(taps, radius), width, width, band_count,
+                    band_start);
 }
 
 template <class V>
 void CurrentColumn(const std::uint8_t* mask, const float* source, float* destination,
                    const float* taps, std::int32_t width, std::int32_t height,
-                   std::int32_t bandCount, std::int32_t bandStart, std::int32_t radius) {
+                   std::int32_t band_count, std::int32_t band_start, std::int32_t radius) {
   if (radius < 0) {
-    tavik::CurrentColumnPass(mask, source, destination, taps, width, height, bandCount, bandStart,
+    tavik::CurrentColumnPass(mask, source, destination, taps, width, height, band_count, band_start,
                              radius);
     return;
   }
-  if (bandCount <= 0) return;
+  if (band_count <= 0) return;
   ColumnPass<V, false>(mask, source, destination, CurrentTaps(taps, radius), width, height,
-                       bandCount, height, bandStart);
+                       band_count, height, band_start);
 }
 
 template <class V>
 void LegacyRow(const std::uint8_t* mask, const float* source, float* destination, const float* taps,
-               std::int32_t width, std::int32_t height, std::int32_t columnCount,
-               std::int32_t rowCount, std::int32_t bandStart, std::int32_t radius) {
+               std::int32_t width, std::int32_t height, std::int32_t column_count,
+               std::int32_t row_count, std::int32_t band_start, std::int32_t radius) {
   if (radius < 0) {
-    tavik::LegacyRowPass(mask, source, destination, taps, width, height, columnCount, rowCount,
-                         bandStart, radius);
+    tavik::LegacyRowPass(mask, source, destination, taps, width, height, column_count, row_count,
+                         band_start, radius);
     return;
   }
-  if (columnCount <= 0 || rowCount <= 0) return;
-  RowPass<V, true>(mask, source, destination, LegacyTaps(taps, radius), width, columnCount,
-                   rowCount, bandStart);
+  if (column_count <= 0 || row_count <= 0) return;
+  RowPass<V, true>(mask, source, destination, LegacyTaps(taps, radius), width, column_count,
+                   row_count, band_start);
 }
 
 template <class V>
 void LegacyColumn(const std::uint8_t* mask, const float* source, float* destination,
                   const float* taps, std::int32_t width, std::int32_t height,
-                  std::int32_t columnCount, std::int32_t rowCount, std::int32_t bandStart,
+                  std::int32_t column_count, std::int32_t row_count, std::int32_t band_start,
                   std::int32_t radius) {
   if (radius < 0) {
-    tavik::LegacyColumnPass(mask, source, destination, taps, width, height, columnCount, rowCount,
-                            bandStart, radius);
+    tavik::LegacyColumnPass(mask, source, destination, taps, width, height, column_count, row_count,
+                            band_start, radius);
     return;
   }
-  if (columnCount <= 0 || rowCount <= 0) return;
+  if (column_count <= 0 || row_count <= 0) return;
   ColumnPass<V, true>(mask, source, destination, LegacyTaps(taps, radius), width, height,
-                      columnCount, rowCount, bandStart);
+                      column_count, row_count, band_start);
 }
 
 // The pass set of one instruction set: what its file hands to FastPassSet.

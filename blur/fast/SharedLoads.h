@@ -6,7 +6,7 @@
 // The legacy uniform rule needs, per group, whether any sample of its walk differs from the one
 // it visited before. Walking the shared samples away from the block, each pair of neighbours is
 // compared once and the differences are counted per lane; a group's comparisons are the count
-// between the two ends of its walk. A worked example, one lane, kSpacing 1 (column pass), groups
+// between the two ends of its walk. A worked example, one lane, Spacing 1 (column pass), groups
 // j = 0..3 with the pixels at s = j, every group reaching 2 back and 2 forward:
 //
 //   s       -2  -1   0   1   2   3   4   5
@@ -54,9 +54,9 @@ inline bool AllReach(std::int32_t radius, const std::int32_t* runs, std::int32_t
 
 // Whether, in each of ROW_BLOCK consecutive rows of extents, all `lanes` lanes are opaque and
 // reach equally far; if so, how far each row's lanes reach backwards and forwards.
-template <class V, std::int32_t kStride>
-inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*backRuns)[kStride],
-                       const std::int32_t (*forwardRuns)[kStride], std::int32_t* back,
+template <class V, std::int32_t Stride>
+inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*back_runs)[Stride],
+                       const std::int32_t (*forward_runs)[Stride], std::int32_t* back,
                        std::int32_t* forward) {
   const auto alike = [lanes](const std::int32_t* runs, std::int32_t& reach) {
     reach = runs[0];
@@ -67,16 +67,16 @@ inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*backRuns)[kStrid
     return reach != NO_RUN;
   };
   for (std::int32_t r = 0; r < ROW_BLOCK; ++r) {
-    if (!alike(backRuns[r], back[r]) || !alike(forwardRuns[r], forward[r])) return false;
+    if (!alike(back_runs[r], back[r]) || !alike(forward_runs[r], forward[r])) return false;
   }
   return true;
 }
 
-// ROW_BLOCK groups spaced kSpacing neighbour steps apart (one row apart in a column pass, one
+// ROW_BLOCK groups spaced Spacing neighbour steps apart (one row apart in a column pass, one
 // group apart along a row), all of whose lanes in group j are opaque and reach back[j] taps
 // backwards and forward[j] forwards, so that no lane stops before the others and the group's
 // weight total is one number, weights[j]. The samples s steps from the first group serve
-// group j with tap d = j * kSpacing - s backwards and d = s - j * kSpacing forwards; walking s
+// group j with tap d = j * Spacing - s backwards and d = s - j * Spacing forwards; walking s
 // away from the block keeps each group's taps in walk order, and each sample vector is loaded
 // once for all groups. `source` and `destination` point at the first group.
 //
@@ -86,13 +86,13 @@ inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*backRuns)[kStrid
 // and counted per lane, walking away from the block; a group's neighbour comparisons are the
 // counts between the two ends of its walk, and a non-zero difference clears its flag, as the
 // same comparisons do one by one in the walk.
-template <class V, bool kLegacy, int kSpacing>
+template <class V, bool Legacy, int Spacing>
 inline void BlurSharedBlock(const TapTable& taps, const float* source, float* destination,
                             std::ptrdiff_t step, const std::int32_t* back,
                             const std::int32_t* forward, const float* weights) {
   constexpr int N = V::N;
   constexpr int B = ROW_BLOCK;
-  constexpr std::int32_t LAST = (B - 1) * kSpacing;
+  constexpr std::int32_t LAST = (B - 1) * Spacing;
   using F = typename V::F;
   using I = typename V::I;
   const std::int32_t radius = taps.radius;
@@ -107,57 +107,57 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
   std::int32_t lowest = 0;
   std::int32_t highest = 0;
   for (int j = 0; j < B; ++j) {
-    lowest = std::min(lowest, j * kSpacing - back[j]);
-    highest = std::max(highest, j * kSpacing + forward[j]);
+    lowest = std::min(lowest, j * Spacing - back[j]);
+    highest = std::max(highest, j * Spacing + forward[j]);
   }
 
   // Legacy counts of differing neighbours (per channel lane), and their values where each
   // group's walk begins and ends.
   I changes[3];
-  I nearEnd[B][3];
-  I farEnd[B][3];
+  I near_end[B][3];
+  I far_end[B][3];
   F previous[3];
-  if constexpr (kLegacy) {
+  if constexpr (Legacy) {
     for (int c = 0; c < 3; ++c) {
       changes[c] = V::IntZero();
       previous[c] = V::Zero();
-      for (int j = 0; j < B; ++j) nearEnd[j][c] = farEnd[j][c] = V::IntZero();
+      for (int j = 0; j < B; ++j) near_end[j][c] = far_end[j][c] = V::IntZero();
     }
   }
 
   // Backward: pair s compares the samples s and s + 1 steps from the first group; group j's
-  // backward pairs are j * kSpacing - back[j] ... j * kSpacing - 1.
+  // backward pairs are j * Spacing - back[j] ... j * Spacing - 1.
   for (std::int32_t s = LAST; s >= lowest; --s) {
     const float* row = source + s * step;
     F v[3];
     for (int c = 0; c < 3; ++c) {
       v[c] = V::Load(row + c * N);
-      if constexpr (kLegacy) {
+      if constexpr (Legacy) {
         if (s < LAST) changes[c] = V::CountWhere(changes[c], V::Differs(v[c], previous[c]));
         previous[c] = v[c];
       }
     }
 #pragma GCC unroll 8
     for (int j = 0; j < B; ++j) {
-      const std::int32_t d = j * kSpacing - s;
-      if constexpr (kLegacy) {
+      const std::int32_t d = j * Spacing - s;
+      if constexpr (Legacy) {
         if (d == 0) {
-          for (int c = 0; c < 3; ++c) nearEnd[j][c] = changes[c];
+          for (int c = 0; c < 3; ++c) near_end[j][c] = changes[c];
         }
         if (d == back[j]) {
-          for (int c = 0; c < 3; ++c) farEnd[j][c] = changes[c];
+          for (int c = 0; c < 3; ++c) far_end[j][c] = changes[c];
         }
       }
       if (d < 0 || d > back[j]) continue;
-      const F w = V::Set1(taps.centre[taps.backSign * d]);
+      const F w = V::Set1(taps.centre[taps.back_sign * d]);
       for (int c = 0; c < 3; ++c) sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
     }
   }
-  if constexpr (kLegacy) {
+  if constexpr (Legacy) {
     for (int j = 0; j < B; ++j) {
       for (int c = 0; c < 3; ++c) {
-        sums[j].differs[c] = V::NonZeroInts(V::IntSub(farEnd[j][c], nearEnd[j][c]));
-        nearEnd[j][c] = farEnd[j][c] = V::IntZero();
+        sums[j].differs[c] = V::NonZeroInts(V::IntSub(far_end[j][c], near_end[j][c]));
+        near_end[j][c] = far_end[j][c] = V::IntZero();
         changes[c] = V::IntZero();
         previous[c] = V::Load(source + c * N);
       }
@@ -165,32 +165,32 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
   }
 
   // Forward: pair s compares the samples s - 1 and s steps from the first group; group j's
-  // forward pairs are j * kSpacing + 2 ... j * kSpacing + forward[j]. Its first forward sample
+  // forward pairs are j * Spacing + 2 ... j * Spacing + forward[j]. Its first forward sample
   // follows its last backward one, back[j] steps back.
   for (std::int32_t s = 1; s <= highest; ++s) {
     const float* row = source + s * step;
     F v[3];
     for (int c = 0; c < 3; ++c) {
       v[c] = V::Load(row + c * N);
-      if constexpr (kLegacy) {
+      if constexpr (Legacy) {
         changes[c] = V::CountWhere(changes[c], V::Differs(v[c], previous[c]));
         previous[c] = v[c];
       }
     }
 #pragma GCC unroll 8
     for (int j = 0; j < B; ++j) {
-      const std::int32_t d = s - j * kSpacing;
-      if constexpr (kLegacy) {
+      const std::int32_t d = s - j * Spacing;
+      if constexpr (Legacy) {
         if (d == 1 && forward[j] >= 1) {
-          const float* farthest = source + (j * kSpacing - back[j]) * step;
+          const float* farthest = source + (j * Spacing - back[j]) * step;
           for (int c = 0; c < 3; ++c) {
-            nearEnd[j][c] = changes[c];
+            near_end[j][c] = changes[c];
             sums[j].differs[c] =
                 V::Or(sums[j].differs[c], V::Differs(v[c], V::Load(farthest + c * N)));
           }
         }
         if (d == forward[j] && d >= 2) {
-          for (int c = 0; c < 3; ++c) farEnd[j][c] = changes[c];
+          for (int c = 0; c < 3; ++c) far_end[j][c] = changes[c];
         }
       }
       if (d < 1 || d > forward[j]) continue;
@@ -198,12 +198,12 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
       for (int c = 0; c < 3; ++c) sums[j].colour[c] = V::Add(sums[j].colour[c], V::Mul(w, v[c]));
     }
   }
-  if constexpr (kLegacy) {
+  if constexpr (Legacy) {
     for (int j = 0; j < B; ++j) {
       for (int c = 0; c < 3; ++c) {
         if (forward[j] >= 2) {
           sums[j].differs[c] =
-              V::Or(sums[j].differs[c], V::NonZeroInts(V::IntSub(farEnd[j][c], nearEnd[j][c])));
+              V::Or(sums[j].differs[c], V::NonZeroInts(V::IntSub(far_end[j][c], near_end[j][c])));
         }
       }
     }
@@ -211,10 +211,10 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
 
   std::int32_t reaches[N];
   std::fill(reaches, reaches + N, radius);
-  const GroupReach<V> everyLane = ReachOf<V>(reaches, radius);
+  const GroupReach<V> every_lane = ReachOf<V>(reaches, radius);
   for (int j = 0; j < B; ++j) {
-    const std::ptrdiff_t at = j * kSpacing * step;
-    WriteGroup<V, kLegacy>(sums[j], everyLane, source + at, destination + at, N);
+    const std::ptrdiff_t at = j * Spacing * step;
+    WriteGroup<V, Legacy>(sums[j], every_lane, source + at, destination + at, N);
   }
 }
 

@@ -23,14 +23,14 @@ namespace {
 using test::GuardedPlane;
 using test::SENTINEL;
 
-enum class RunKind { kCurrentRows, kCurrentColumns, kLegacyRows, kLegacyColumns };
+enum class RunKind { CURRENT_ROWS, CURRENT_COLUMNS, LEGACY_ROWS, LEGACY_COLUMNS };
 
 void PrintTo(RunKind kind, std::ostream* os) {
   const char* const names[] = {"current rows", "current columns", "legacy rows", "legacy columns"};
   *os << names[static_cast<int>(kind)];
 }
 
-bool ByRows(RunKind kind) { return kind == RunKind::kCurrentRows || kind == RunKind::kLegacyRows; }
+bool ByRows(RunKind kind) { return kind == RunKind::CURRENT_ROWS || kind == RunKind::LEGACY_ROWS; }
 
 // A random image with about a quarter of its pixels transparent, and taps of radius 3.
 struct Frame {
@@ -38,37 +38,37 @@ struct Frame {
   std::int32_t height;
   std::vector<std::uint8_t> mask;
   GuardedPlane source;
-  std::vector<float> currentTaps = {1.0f, 0.8f, 0.5f, 0.2f};
-  std::vector<float> legacyTaps = {0.2f, 0.5f, 0.8f, 1.0f, 0.8f, 0.5f, 0.2f};
+  std::vector<float> current_taps = {1.0f, 0.8f, 0.5f, 0.2f};
+  std::vector<float> legacy_taps = {0.2f, 0.5f, 0.8f, 1.0f, 0.8f, 0.5f, 0.2f};
 
   Frame(std::int32_t w, std::int32_t h)
       : width(w), height(h), mask(Pixels()), source(3 * Pixels(), 0) {
     std::mt19937 random(static_cast<unsigned>(w * 1000 + h));
     std::uniform_real_distribution<float> colour(0.0f, 255.0f);
     for (auto& m : mask) m = random() % 4 == 0 ? 0 : 1;
-    for (std::size_t i = 0; i < 3 * Pixels(); ++i) source.data()[i] = colour(random);
+    for (std::size_t i = 0; i < 3 * Pixels(); ++i) source.Data()[i] = colour(random);
   }
   std::size_t Pixels() const { return static_cast<std::size_t>(width) * height; }
   std::size_t Floats() const { return 3 * Pixels(); }
   BandTable Bands(RunKind kind) const { return MakeBandTable(ByRows(kind) ? height : width); }
   const float* Taps(RunKind kind) const {
-    return kind == RunKind::kCurrentRows || kind == RunKind::kCurrentColumns ? currentTaps.data()
-                                                                             : legacyTaps.data();
+    return kind == RunKind::CURRENT_ROWS || kind == RunKind::CURRENT_COLUMNS ? current_taps.data()
+                                                                             : legacy_taps.data();
   }
 };
 
 void RunParallel(const Frame& frame, RunKind kind, float* destination) {
-  PassBuffers buffers{frame.mask.data(), frame.source.data(), destination,
+  PassBuffers buffers{frame.mask.data(), frame.source.Data(), destination,
                       frame.Taps(kind),  frame.width,         frame.height};
   const BandTable bands = frame.Bands(kind);
   switch (kind) {
-    case RunKind::kCurrentRows:
+    case RunKind::CURRENT_ROWS:
       return RunCurrentBands(CurrentRowPass, bands, buffers, 3);
-    case RunKind::kCurrentColumns:
+    case RunKind::CURRENT_COLUMNS:
       return RunCurrentBands(CurrentColumnPass, bands, buffers, 3);
-    case RunKind::kLegacyRows:
+    case RunKind::LEGACY_ROWS:
       return RunLegacyRowBands(LegacyRowPass, bands, buffers, 3);
-    case RunKind::kLegacyColumns:
+    case RunKind::LEGACY_COLUMNS:
       return RunLegacyColumnBands(LegacyColumnPass, bands, buffers, 3);
   }
 }
@@ -79,18 +79,18 @@ void RunBandAlone(const Frame& frame, RunKind kind, int band, float* destination
   const std::int32_t count = bands.counts[band];
   const std::int32_t start = bands.starts[band];
   const auto* m = frame.mask.data();
-  const float* s = frame.source.data();
+  const float* s = frame.source.Data();
   const float* t = frame.Taps(kind);
   const auto w = frame.width;
   const auto h = frame.height;
   switch (kind) {
-    case RunKind::kCurrentRows:
+    case RunKind::CURRENT_ROWS:
       return CurrentRowPass(m, s, destination, t, w, h, count, start, 3);
-    case RunKind::kCurrentColumns:
+    case RunKind::CURRENT_COLUMNS:
       return CurrentColumnPass(m, s, destination, t, w, h, count, start, 3);
-    case RunKind::kLegacyRows:
+    case RunKind::LEGACY_ROWS:
       return LegacyRowPass(m, s, destination, t, w, h, w, count, start, 3);
-    case RunKind::kLegacyColumns:
+    case RunKind::LEGACY_COLUMNS:
       return LegacyColumnPass(m, s, destination, t, w, h, count, h, start, 3);
   }
 }
@@ -103,7 +103,7 @@ TEST_P(BandRunFrames, SameBitsAsBandsRunOneByOneInAnyOrder) {
   const auto [kind, size] = GetParam();
   const Frame frame(size.first, size.second);
   GuardedPlane parallel(frame.Floats(), SENTINEL);
-  RunParallel(frame, kind, parallel.data());
+  RunParallel(frame, kind, parallel.Data());
   EXPECT_TRUE(parallel.GuardsIntact());
 
   std::array<int, BAND_COUNT> order;
@@ -112,8 +112,8 @@ TEST_P(BandRunFrames, SameBitsAsBandsRunOneByOneInAnyOrder) {
   for (int trial = 0; trial < 4; ++trial) {
     std::shuffle(order.begin(), order.end(), random);
     GuardedPlane serial(frame.Floats(), SENTINEL);
-    for (const int band : order) RunBandAlone(frame, kind, band, serial.data());
-    ASSERT_EQ(0, std::memcmp(parallel.data(), serial.data(), frame.Floats() * sizeof(float)))
+    for (const int band : order) RunBandAlone(frame, kind, band, serial.Data());
+    ASSERT_EQ(0, std::memcmp(parallel.Data(), serial.Data(), frame.Floats() * sizeof(float)))
         << "band order " << order[0] << order[1] << order[2] << order[3] << order[4] << order[5];
   }
 }
@@ -126,16 +126,16 @@ TEST_P(BandRunFrames, EachBandWritesExactlyItsLines) {
   const BandTable bands = frame.Bands(kind);
   for (int band = 0; band < BAND_COUNT; ++band) {
     GuardedPlane out(frame.Floats(), SENTINEL);
-    RunBandAlone(frame, kind, band, out.data());
+    RunBandAlone(frame, kind, band, out.Data());
     EXPECT_TRUE(out.GuardsIntact()) << "band " << band;
     for (std::int32_t y = 0; y < frame.height; ++y) {
       for (std::int32_t x = 0; x < frame.width; ++x) {
         const std::int32_t line = ByRows(kind) ? y : x;
-        const bool inBand =
+        const bool in_band =
             line >= bands.starts[band] && line < bands.starts[band] + bands.counts[band];
         const std::size_t p = static_cast<std::size_t>(y) * frame.width + x;
         for (int c = 0; c < 3; ++c) {
-          ASSERT_EQ(inBand, out.data()[3 * p + c] != SENTINEL)
+          ASSERT_EQ(in_band, out.Data()[3 * p + c] != SENTINEL)
               << "band " << band << " pixel " << x << "," << y;
         }
       }
@@ -145,8 +145,8 @@ TEST_P(BandRunFrames, EachBandWritesExactlyItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, BandRunFrames,
-    ::testing::Combine(::testing::Values(RunKind::kCurrentRows, RunKind::kCurrentColumns,
-                                         RunKind::kLegacyRows, RunKind::kLegacyColumns),
+    ::testing::Combine(::testing::Values(RunKind::CURRENT_ROWS, RunKind::CURRENT_COLUMNS,
+                                         RunKind::LEGACY_ROWS, RunKind::LEGACY_COLUMNS),
                        ::testing::Values(std::make_pair(23, 17), std::make_pair(5, 4),
                                          std::make_pair(1, 9), std::make_pair(9, 1),
                                          std::make_pair(64, 61))));
@@ -154,10 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
 // What each section of a band run saw, recorded by stand-in passes.
 struct SectionRecord {
   std::atomic<int> calls{0};
-  int teamSize = 0;
+  int team_size = 0;
   int thread = -1;
-  bool metTheWholeTeam = false;
-  std::array<std::int32_t, 4> counts{};  // bandCount or columnCount, rowCount, bandStart, radius
+  bool met_the_whole_team = false;
+  std::array<std::int32_t, 4>
+      counts{};  // band_count or column_count, row_count, band_start, radius
   const void* pointers[4] = {};
 };
 
@@ -169,16 +170,16 @@ struct Recorder {
 Recorder* recorder = nullptr;
 
 // Holds every section until all six are running at once, so a run on fewer than six threads
-// (or one after another) leaves metTheWholeTeam false instead of passing by luck. The deadline
+// (or one after another) leaves met_the_whole_team false instead of passing by luck. The deadline
 // only keeps a broken run from hanging the test.
 void Record(const void* mask, const void* source, const void* destination, const void* taps,
-            std::array<std::int32_t, 4> counts, std::int32_t bandStart) {
+            std::array<std::int32_t, 4> counts, std::int32_t band_start) {
   const auto* found =
-      std::find(std::begin(recorder->bands.starts), std::end(recorder->bands.starts), bandStart);
-  ASSERT_NE(found, std::end(recorder->bands.starts)) << "unknown band start " << bandStart;
+      std::find(std::begin(recorder->bands.starts), std::end(recorder->bands.starts), band_start);
+  ASSERT_NE(found, std::end(recorder->bands.starts)) << "unknown band start " << band_start;
   SectionRecord& section = recorder->sections[found - std::begin(recorder->bands.starts)];
   section.calls.fetch_add(1);
-  section.teamSize = omp_get_num_threads();
+  section.team_size = omp_get_num_threads();
   section.thread = omp_get_thread_num();
   section.counts = counts;
   const void* pointers[4] = {mask, source, destination, taps};
@@ -188,19 +189,20 @@ void Record(const void* mask, const void* source, const void* destination, const
   while (recorder->arrived.load() < BAND_COUNT && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
-  section.metTheWholeTeam = recorder->arrived.load() >= BAND_COUNT;
+  section.met_the_whole_team = recorder->arrived.load() >= BAND_COUNT;
 }
 
 void RecordCurrent(const std::uint8_t* mask, const float* source, float* destination,
-                   const float* taps, std::int32_t, std::int32_t, std::int32_t bandCount,
-                   std::int32_t bandStart, std::int32_t radius) {
-  Record(mask, source, destination, taps, {bandCount, 0, bandStart, radius}, bandStart);
+                   const float* taps, std::int32_t, std::int32_t, std::int32_t band_count,
+                   std::int32_t band_start, std::int32_t radius) {
+  Record(mask, source, destination, taps, {band_count, 0, band_start, radius}, band_start);
 }
 
 void RecordLegacy(const std::uint8_t* mask, const float* source, float* destination,
-                  const float* taps, std::int32_t, std::int32_t, std::int32_t columnCount,
-                  std::int32_t rowCount, std::int32_t bandStart, std::int32_t radius) {
-  Record(mask, source, destination, taps, {columnCount, rowCount, bandStart, radius}, bandStart);
+                  const float* taps, std::int32_t, std::int32_t, std::int32_t column_count,
+                  std::int32_t row_count, std::int32_t band_start, std::int32_t radius) {
+  Record(mask, source, destination, taps, {column_count, row_count, band_start, radius},
+         band_start);
 }
 
 class BandRunTeam : public ::testing::Test {
@@ -210,23 +212,23 @@ class BandRunTeam : public ::testing::Test {
       GTEST_SKIP() << "the OpenMP runtime is limited below six threads";
     }
     // The band run must ask for six itself, whatever the calling thread's own setting.
-    previousThreads_ = omp_get_max_threads();
+    previous_threads_ = omp_get_max_threads();
     omp_set_num_threads(2);
   }
   void TearDown() override {
-    if (previousThreads_ > 0) omp_set_num_threads(previousThreads_);
+    if (previous_threads_ > 0) omp_set_num_threads(previous_threads_);
     recorder = nullptr;
   }
 
   // Checks the six records against the expected (count, count, start, radius) of each band.
   void ExpectSections(const Recorder& seen, const PassBuffers& buffers,
                       const std::array<std::array<std::int32_t, 4>, BAND_COUNT>& expected) {
-    std::array<bool, BAND_COUNT> threadSeen{};
+    std::array<bool, BAND_COUNT> thread_seen{};
     for (int i = 0; i < BAND_COUNT; ++i) {
       const SectionRecord& section = seen.sections[i];
       ASSERT_EQ(1, section.calls.load()) << "band " << i;
-      EXPECT_EQ(BAND_COUNT, section.teamSize) << "band " << i;
-      EXPECT_TRUE(section.metTheWholeTeam) << "band " << i << " did not run beside the others";
+      EXPECT_EQ(BAND_COUNT, section.team_size) << "band " << i;
+      EXPECT_TRUE(section.met_the_whole_team) << "band " << i << " did not run beside the others";
       EXPECT_EQ(expected[i], section.counts) << "band " << i;
       EXPECT_EQ(buffers.mask, section.pointers[0]);
       EXPECT_EQ(buffers.source, section.pointers[1]);
@@ -234,12 +236,12 @@ class BandRunTeam : public ::testing::Test {
       EXPECT_EQ(buffers.taps, section.pointers[3]);
       ASSERT_GE(section.thread, 0);
       ASSERT_LT(section.thread, BAND_COUNT);
-      EXPECT_FALSE(threadSeen[section.thread]) << "thread " << section.thread << " ran two bands";
-      threadSeen[section.thread] = true;
+      EXPECT_FALSE(thread_seen[section.thread]) << "thread " << section.thread << " ran two bands";
+      thread_seen[section.thread] = true;
     }
   }
 
-  int previousThreads_ = 0;
+  int previous_threads_ = 0;
   std::uint8_t mask_[1] = {};
   float source_[1] = {};
   float destination_[1] = {};

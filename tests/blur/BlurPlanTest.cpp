@@ -16,7 +16,7 @@ namespace {
 
 using test::SameFloat;
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<std::int32_t> Radii(const CurrentPlan& plan) {
   std::vector<std::int32_t> radii;
@@ -29,7 +29,7 @@ std::vector<std::int32_t> Radii(const CurrentPlan& plan) {
 TEST(CurrentPlanTest, NoOpOnlyForZeroOrNaN) {
   EXPECT_TRUE(IsCurrentNoOp(0.0f));
   EXPECT_TRUE(IsCurrentNoOp(-0.0f));
-  EXPECT_TRUE(IsCurrentNoOp(NaN));
+  EXPECT_TRUE(IsCurrentNoOp(FLOAT_NAN));
   EXPECT_FALSE(IsCurrentNoOp(1e-30f));
   EXPECT_FALSE(IsCurrentNoOp(-1.0f));
 }
@@ -64,9 +64,9 @@ TEST(CurrentPlanTest, RadiusScheduleExamples) {
     EXPECT_TRUE(SameFloat(c.ratio, plan.Ratio())) << c.amount << " x " << c.repeat;
     EXPECT_EQ(Radii(plan), c.radii) << c.amount << " x " << c.repeat;
   }
-  const CurrentPlan tenThree(10.0f, 3);
-  EXPECT_TRUE(SameFloat(0x1.5e8adep+2f, tenThree.Repetition(1).r));  // 10 * sqrt(0.3f)
-  EXPECT_TRUE(SameFloat(10.0f, tenThree.Repetition(0).r));
+  const CurrentPlan ten_three(10.0f, 3);
+  EXPECT_TRUE(SameFloat(0x1.5e8adep+2f, ten_three.Repetition(1).r));  // 10 * sqrt(0.3f)
+  EXPECT_TRUE(SameFloat(10.0f, ten_three.Repetition(0).r));
 }
 
 TEST(CurrentPlanTest, TapsHoldTheLargestRadiusThatRuns) {
@@ -127,11 +127,11 @@ TEST(LegacyPlanTest, RadiusAndSpreadExamples) {
 
 TEST(LegacyPlanTest, WindowIsNeverNegativeOrUndefined) {
   for (const LegacyPlanInput& input :
-       {Legacy(5.0f, 1, 0), Legacy(5.0f, 0, 0), Legacy(5.0f, -1, 1), Legacy(NaN, 1, 1),
+       {Legacy(5.0f, 1, 0), Legacy(5.0f, 0, 0), Legacy(5.0f, -1, 1), Legacy(FLOAT_NAN, 1, 1),
         Legacy(-3.0f, 1, 1), Legacy(std::numeric_limits<float>::infinity(), 1, 1)}) {
     const LegacyPlan plan(input);
-    EXPECT_EQ(plan.K(), 0) << input.amount << " at " << input.downsampleNumerator << "/"
-                           << input.downsampleDenominator;
+    EXPECT_EQ(plan.K(), 0) << input.amount << " at " << input.downsample_numerator << "/"
+                           << input.downsample_denominator;
     EXPECT_EQ(plan.TapsCount(), 1);
   }
   // Far beyond the parameter's range the window saturates where 2K + 1 still fits 32 bits.

@@ -76,15 +76,15 @@ class CurrentPassCases : public ::testing::TestWithParam<std::tuple<CurrentCase,
 TEST_P(CurrentPassCases, MatchesHandComputedLine) {
   const auto& [c, direction] = GetParam();
   LineImage image(direction, c.mask, c.colours);
-  const auto pass = direction == Direction::kRow ? CurrentRowPass : CurrentColumnPass;
-  pass(image.mask(), image.source(), image.destination(), c.taps.data(), image.width(),
-       image.height(), 1, 1, c.radius);
+  const auto pass = direction == Direction::ROW ? CurrentRowPass : CurrentColumnPass;
+  pass(image.Mask(), image.Source(), image.Destination(), c.taps.data(), image.Width(),
+       image.Height(), 1, 1, c.radius);
   image.ExpectResult(c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CurrentPassCases,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
-                                            ::testing::Values(Direction::kRow, Direction::kColumn)),
+                                            ::testing::Values(Direction::ROW, Direction::COLUMN)),
                          CaseAndDirectionName());
 
 }  // namespace

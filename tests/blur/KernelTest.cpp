@@ -119,8 +119,8 @@ TEST(SymmetricKernel, ExactTapsOfTheScheduleSpreads) {
 TEST(SymmetricKernel, DegenerateSpreadAndRadius) {
   float taps[5];
   BuildSymmetricKernel(taps, 2, 0.0f);
-  const float zeroSpread[] = {0, 0, 1, 0, 0};
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(SameFloat(zeroSpread[i], taps[i])) << "entry " << i;
+  const float zero_spread[] = {0, 0, 1, 0, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(SameFloat(zero_spread[i], taps[i])) << "entry " << i;
 
   float single[3] = {SENTINEL, SENTINEL, SENTINEL};
   BuildSymmetricKernel(single + 1, 0, AnyNan());

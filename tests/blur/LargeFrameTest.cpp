@@ -23,13 +23,13 @@ class SparseBuffer {
         data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
   ~SparseBuffer() {
-    if (ok()) munmap(data_, bytes_);
+    if (Ok()) munmap(data_, bytes_);
   }
   SparseBuffer(const SparseBuffer&) = delete;
   SparseBuffer& operator=(const SparseBuffer&) = delete;
-  bool ok() const { return data_ != MAP_FAILED; }
+  bool Ok() const { return data_ != MAP_FAILED; }
   template <typename T>
-  T* as() const {
+  T* As() const {
     return static_cast<T*>(data_);
   }
 
@@ -51,22 +51,22 @@ class LargeFrame : public ::testing::Test {
   SparseBuffer destination_{3 * PIXELS * sizeof(float)};
 
   void SetUp() override {
-    if (!mask_.ok() || !source_.ok() || !destination_.ok()) {
+    if (!mask_.Ok() || !source_.Ok() || !destination_.Ok()) {
       GTEST_SKIP() << "no address space for sparse planes";
     }
   }
 
-  std::ptrdiff_t Pixel(bool rows, std::int32_t fromEnd) const {
-    return rows ? std::ptrdiff_t{HEIGHT - 1} * WIDTH + (WIDTH - 1 - fromEnd)
-                : std::ptrdiff_t{HEIGHT - 1 - fromEnd} * WIDTH + (WIDTH - 1);
+  std::ptrdiff_t Pixel(bool rows, std::int32_t from_end) const {
+    return rows ? std::ptrdiff_t{HEIGHT - 1} * WIDTH + (WIDTH - 1 - from_end)
+                : std::ptrdiff_t{HEIGHT - 1 - from_end} * WIDTH + (WIDTH - 1);
   }
 
   void PlaceRun(bool rows) {
     const float red[] = {8, 4, 2};  // from the end
     for (std::int32_t i = 0; i < 3; ++i) {
       const std::ptrdiff_t p = Pixel(rows, i);
-      mask_.as<std::uint8_t>()[p] = 1;
-      float* colour = source_.as<float>() + 3 * p;
+      mask_.As<std::uint8_t>()[p] = 1;
+      float* colour = source_.As<float>() + 3 * p;
       colour[0] = red[i];
       colour[1] = 1;
       colour[2] = 0;
@@ -76,7 +76,7 @@ class LargeFrame : public ::testing::Test {
   // Both modes write the run's pixels; the sentinel between the passes shows which pass wrote.
   void ClearRun(bool rows) {
     for (std::int32_t i = 0; i < 3; ++i) {
-      float* colour = destination_.as<float>() + 3 * Pixel(rows, i);
+      float* colour = destination_.As<float>() + 3 * Pixel(rows, i);
       for (std::int32_t c = 0; c < 3; ++c) colour[c] = SENTINEL;
     }
   }
@@ -85,7 +85,7 @@ class LargeFrame : public ::testing::Test {
   // reciprocal of its weight; both modes weigh the same window of two on each side alike.
   void ExpectRun(bool rows) {
     const float expected[] = {0x1.800002p+2f, 4.5f, 0x1.b6db7p+1f};
-    const float* out = destination_.as<float>();
+    const float* out = destination_.As<float>();
     for (std::int32_t i = 0; i < 3; ++i) {
       const std::ptrdiff_t p = Pixel(rows, i);
       EXPECT_TRUE(SameFloat(expected[i], out[3 * p])) << "pixel " << i << " from the end";
@@ -97,29 +97,29 @@ class LargeFrame : public ::testing::Test {
 
 TEST_F(LargeFrame, RowPassesReachTheLastRow) {
   PlaceRun(true);
-  const float currentTaps[] = {1.0f, 0.5f, 0.25f};
-  CurrentRowPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
-                 currentTaps, WIDTH, HEIGHT, 1, HEIGHT - 1, 2);
+  const float current_taps[] = {1.0f, 0.5f, 0.25f};
+  CurrentRowPass(mask_.As<std::uint8_t>(), source_.As<float>(), destination_.As<float>(),
+                 current_taps, WIDTH, HEIGHT, 1, HEIGHT - 1, 2);
   ExpectRun(true);
 
   ClearRun(true);
-  const float legacyTaps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
-  LegacyRowPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(), legacyTaps,
-                WIDTH, HEIGHT, WIDTH, 1, HEIGHT - 1, 2);
+  const float legacy_taps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
+  LegacyRowPass(mask_.As<std::uint8_t>(), source_.As<float>(), destination_.As<float>(),
+                legacy_taps, WIDTH, HEIGHT, WIDTH, 1, HEIGHT - 1, 2);
   ExpectRun(true);
 }
 
 TEST_F(LargeFrame, ColumnPassesReachTheLastColumn) {
   PlaceRun(false);
-  const float currentTaps[] = {1.0f, 0.5f, 0.25f};
-  CurrentColumnPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
-                    currentTaps, WIDTH, HEIGHT, 1, WIDTH - 1, 2);
+  const float current_taps[] = {1.0f, 0.5f, 0.25f};
+  CurrentColumnPass(mask_.As<std::uint8_t>(), source_.As<float>(), destination_.As<float>(),
+                    current_taps, WIDTH, HEIGHT, 1, WIDTH - 1, 2);
   ExpectRun(false);
 
   ClearRun(false);
-  const float legacyTaps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
-  LegacyColumnPass(mask_.as<std::uint8_t>(), source_.as<float>(), destination_.as<float>(),
-                   legacyTaps, WIDTH, HEIGHT, 1, HEIGHT, WIDTH - 1, 2);
+  const float legacy_taps[] = {0.25f, 0.5f, 1.0f, 0.5f, 0.25f};
+  LegacyColumnPass(mask_.As<std::uint8_t>(), source_.As<float>(), destination_.As<float>(),
+                   legacy_taps, WIDTH, HEIGHT, 1, HEIGHT, WIDTH - 1, 2);
   ExpectRun(false);
 }
 #endif

@@ -123,19 +123,19 @@ TEST_P(LegacyPassCases, MatchesHandComputedLine) {
   const auto& [c, direction] = GetParam();
   LineImage image(direction, c.mask, c.colours);
   const auto radius = static_cast<std::int32_t>(c.taps.size() / 2);
-  if (direction == Direction::kRow) {
-    LegacyRowPass(image.mask(), image.source(), image.destination(), c.taps.data(), image.width(),
-                  image.height(), image.width(), 1, 1, radius);
+  if (direction == Direction::ROW) {
+    LegacyRowPass(image.Mask(), image.Source(), image.Destination(), c.taps.data(), image.Width(),
+                  image.Height(), image.Width(), 1, 1, radius);
   } else {
-    LegacyColumnPass(image.mask(), image.source(), image.destination(), c.taps.data(),
-                     image.width(), image.height(), 1, image.height(), 1, radius);
+    LegacyColumnPass(image.Mask(), image.Source(), image.Destination(), c.taps.data(),
+                     image.Width(), image.Height(), 1, image.Height(), 1, radius);
   }
   image.ExpectResult(c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LegacyPassCases,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
-                                            ::testing::Values(Direction::kRow, Direction::kColumn)),
+                                            ::testing::Values(Direction::ROW, Direction::COLUMN)),
                          CaseAndDirectionName());
 
 }  // namespace

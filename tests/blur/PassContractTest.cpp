@@ -21,30 +21,30 @@ class EmptyBand : public ::testing::TestWithParam<std::tuple<Direction, std::int
 
 TEST_P(EmptyBand, WritesNothing) {
   const auto [direction, count] = GetParam();
-  const bool rows = direction == Direction::kRow;
+  const bool rows = direction == Direction::ROW;
   LineImage current(direction, LINE_MASK, LINE_COLOURS);
-  (rows ? CurrentRowPass : CurrentColumnPass)(current.mask(), current.source(),
-                                              current.destination(), CURRENT_TAPS, current.width(),
-                                              current.height(), count, 1, 1);
+  (rows ? CurrentRowPass : CurrentColumnPass)(current.Mask(), current.Source(),
+                                              current.Destination(), CURRENT_TAPS, current.Width(),
+                                              current.Height(), count, 1, 1);
   current.ExpectUntouched();
 
   LineImage legacy(direction, LINE_MASK, LINE_COLOURS);
   if (rows) {
-    LegacyRowPass(legacy.mask(), legacy.source(), legacy.destination(), LEGACY_TAPS, legacy.width(),
-                  legacy.height(), legacy.width(), count, 1, 1);
-    LegacyRowPass(legacy.mask(), legacy.source(), legacy.destination(), LEGACY_TAPS, legacy.width(),
-                  legacy.height(), count, 1, 1, 1);
+    LegacyRowPass(legacy.Mask(), legacy.Source(), legacy.Destination(), LEGACY_TAPS, legacy.Width(),
+                  legacy.Height(), legacy.Width(), count, 1, 1);
+    LegacyRowPass(legacy.Mask(), legacy.Source(), legacy.Destination(), LEGACY_TAPS, legacy.Width(),
+                  legacy.Height(), count, 1, 1, 1);
   } else {
-    LegacyColumnPass(legacy.mask(), legacy.source(), legacy.destination(), LEGACY_TAPS,
-                     legacy.width(), legacy.height(), count, legacy.height(), 1, 1);
-    LegacyColumnPass(legacy.mask(), legacy.source(), legacy.destination(), LEGACY_TAPS,
-                     legacy.width(), legacy.height(), 1, count, 1, 1);
+    LegacyColumnPass(legacy.Mask(), legacy.Source(), legacy.Destination(), LEGACY_TAPS,
+                     legacy.Width(), legacy.Height(), count, legacy.Height(), 1, 1);
+    LegacyColumnPass(legacy.Mask(), legacy.Source(), legacy.Destination(), LEGACY_TAPS,
+                     legacy.Width(), legacy.Height(), 1, count, 1, 1);
   }
   legacy.ExpectUntouched();
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, EmptyBand,
-                         ::testing::Combine(::testing::Values(Direction::kRow, Direction::kColumn),
+                         ::testing::Combine(::testing::Values(Direction::ROW, Direction::COLUMN),
                                             ::testing::Values(0, -1)));
 
 // A partial line still walks to the image edge: the second pixel's window reaches 8 and 16
@@ -58,14 +58,14 @@ TEST(LegacyPartialLine, WalksTheWholeExtent) {
                                      {SENTINEL, SENTINEL, SENTINEL},
                                      {SENTINEL, SENTINEL, SENTINEL}};
 
-  LineImage row(Direction::kRow, mask, colours);
-  LegacyRowPass(row.mask(), row.source(), row.destination(), taps, row.width(), row.height(), 2, 1,
+  LineImage row(Direction::ROW, mask, colours);
+  LegacyRowPass(row.Mask(), row.Source(), row.Destination(), taps, row.Width(), row.Height(), 2, 1,
                 1, 2);
   row.ExpectResult(expected);
 
-  LineImage column(Direction::kColumn, mask, colours);
-  LegacyColumnPass(column.mask(), column.source(), column.destination(), taps, column.width(),
-                   column.height(), 1, 2, 1, 2);
+  LineImage column(Direction::COLUMN, mask, colours);
+  LegacyColumnPass(column.Mask(), column.Source(), column.Destination(), taps, column.Width(),
+                   column.Height(), 1, 2, 1, 2);
   column.ExpectResult(expected);
 }
 
@@ -86,17 +86,17 @@ struct RandomImage {
 
 TEST(RowPassHeight, DoesNotChangeTheResult) {
   const RandomImage image;
-  const float currentTaps[] = {1.0f, 0.6f, 0.2f};
-  const float legacyTaps[] = {0.2f, 0.6f, 1.0f, 0.6f, 0.2f};
+  const float current_taps[] = {1.0f, 0.6f, 0.2f};
+  const float legacy_taps[] = {0.2f, 0.6f, 1.0f, 0.6f, 0.2f};
   const auto run = [&](std::int32_t height, bool legacy) {
     std::vector<float> out(image.source.size(), SENTINEL);
     const auto h = RandomImage::HEIGHT;
     const auto w = RandomImage::WIDTH;
     if (legacy) {
-      LegacyRowPass(image.mask.data(), image.source.data(), out.data(), legacyTaps, w, height, w, h,
-                    0, 2);
+      LegacyRowPass(image.mask.data(), image.source.data(), out.data(), legacy_taps, w, height, w,
+                    h, 0, 2);
     } else {
-      CurrentRowPass(image.mask.data(), image.source.data(), out.data(), currentTaps, w, height, h,
+      CurrentRowPass(image.mask.data(), image.source.data(), out.data(), current_taps, w, height, h,
                      0, 2);
     }
     return out;

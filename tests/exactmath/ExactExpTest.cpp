@@ -14,7 +14,7 @@
 namespace tavik::exactmath {
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float FLOAT_INFINITY = std::numeric_limits<float>::infinity();
 
 struct ExpCase {
   float x;
@@ -32,11 +32,11 @@ TEST(ExactExpf, SpecialValuesAndThresholds) {
       {-0.0f, 1.0f, "-0"},
       {1.0f, 0x1.5bf0a8p+1f, "e"},
       {-1.0f, 0x1.78b564p-2f, "1/e"},
-      {-kInfinity, 0.0f, "-inf gives +0"},
-      {kInfinity, kInfinity, "+inf"},
+      {-FLOAT_INFINITY, 0.0f, "-inf gives +0"},
+      {FLOAT_INFINITY, FLOAT_INFINITY, "+inf"},
       {0x1.62e42ep+6f, 0x1.ffff08p+127f, "largest argument with a finite result"},
-      {0x1.62e43p+6f, kInfinity, "smallest argument that overflows"},
-      {1000.0f, kInfinity, "far overflow"},
+      {0x1.62e43p+6f, FLOAT_INFINITY, "smallest argument that overflows"},
+      {1000.0f, FLOAT_INFINITY, "far overflow"},
       {-0x1.5d589ep+6f, 0x1.00004cp-126f, "smallest normal result"},
       {-0x1.5d58ap+6f, 0x1.ffff98p-127f, "largest subnormal result"},
       {-0x1.9fe368p+6f, 0x1p-149f, "smallest non-zero result, just above half of it"},
@@ -111,9 +111,9 @@ TEST(ExactExpf, MatchesMpfrOnRandomBitPatterns) {
 // 2039th float of that range (a prime stride, so the samples take every position in the
 // mantissa), from -0 down to -104, and random arguments in it.
 TEST(ExactExpf, MatchesMpfrAcrossKernelRange) {
-  constexpr std::uint32_t kMinusZero = 0x80000000u;
+  constexpr std::uint32_t MINUS_ZERO = 0x80000000u;
   const std::uint32_t end = BitsOf(-104.0f);
-  std::uint32_t bits = kMinusZero;
+  std::uint32_t bits = MINUS_ZERO;
   for (; bits <= end; bits += 2039) ASSERT_TRUE(MatchesMpfr(FloatFromBits(bits)));
   EXPECT_LT(FloatFromBits(bits - 2039), -0x1.9fe36ap+6f)
       << "the sweep stopped before the arguments whose results round to zero";
@@ -121,7 +121,7 @@ TEST(ExactExpf, MatchesMpfrAcrossKernelRange) {
   std::mt19937 random(7);
   for (int i = 0; i < 200000; ++i) {
     ASSERT_TRUE(
-        MatchesMpfr(FloatFromBits(kMinusZero + RandomBits(random) % (end - kMinusZero + 1))));
+        MatchesMpfr(FloatFromBits(MINUS_ZERO + RandomBits(random) % (end - MINUS_ZERO + 1))));
   }
 }
 

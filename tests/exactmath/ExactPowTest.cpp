@@ -14,8 +14,8 @@
 namespace tavik::exactmath {
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float FLOAT_INFINITY = std::numeric_limits<float>::infinity();
+constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
 
 struct PowCase {
   float x;
@@ -42,46 +42,46 @@ void ExpectCases(const PowCase* begin, const PowCase* end) {
 TEST(ExactPowf, SpecialValues) {
   const PowCase cases[] = {
       // y = +-0 or x = 1: 1, even with a NaN
-      {kNan, 0.0f, 1.0f},
-      {kNan, -0.0f, 1.0f},
-      {1.0f, kNan, 1.0f},
-      {1.0f, -kInfinity, 1.0f},
-      {-1.0f, kInfinity, 1.0f},
-      {-1.0f, -kInfinity, 1.0f},
+      {FLOAT_NAN, 0.0f, 1.0f},
+      {FLOAT_NAN, -0.0f, 1.0f},
+      {1.0f, FLOAT_NAN, 1.0f},
+      {1.0f, -FLOAT_INFINITY, 1.0f},
+      {-1.0f, FLOAT_INFINITY, 1.0f},
+      {-1.0f, -FLOAT_INFINITY, 1.0f},
       // NaN otherwise
-      {kNan, 1.0f, kNan},
-      {2.0f, kNan, kNan},
+      {FLOAT_NAN, 1.0f, FLOAT_NAN},
+      {2.0f, FLOAT_NAN, FLOAT_NAN},
       // zero bases
-      {0.0f, -1.0f, kInfinity},
-      {-0.0f, -1.0f, -kInfinity},
-      {-0.0f, -2.0f, kInfinity},
-      {-0.0f, -0.5f, kInfinity},
-      {-0.0f, -kInfinity, kInfinity},
+      {0.0f, -1.0f, FLOAT_INFINITY},
+      {-0.0f, -1.0f, -FLOAT_INFINITY},
+      {-0.0f, -2.0f, FLOAT_INFINITY},
+      {-0.0f, -0.5f, FLOAT_INFINITY},
+      {-0.0f, -FLOAT_INFINITY, FLOAT_INFINITY},
       {0.0f, 3.0f, 0.0f},
       {-0.0f, 3.0f, -0.0f},
       {-0.0f, 2.0f, 0.0f},
       {-0.0f, Root(3), 0.0f},
       // infinite exponents
-      {0.5f, -kInfinity, kInfinity},
-      {-2.0f, -kInfinity, 0.0f},
-      {-0.5f, kInfinity, 0.0f},
-      {2.0f, kInfinity, kInfinity},
+      {0.5f, -FLOAT_INFINITY, FLOAT_INFINITY},
+      {-2.0f, -FLOAT_INFINITY, 0.0f},
+      {-0.5f, FLOAT_INFINITY, 0.0f},
+      {2.0f, FLOAT_INFINITY, FLOAT_INFINITY},
       // infinite bases
-      {-kInfinity, -3.0f, -0.0f},
-      {-kInfinity, -2.0f, 0.0f},
-      {-kInfinity, -0.5f, 0.0f},
-      {-kInfinity, 3.0f, -kInfinity},
-      {-kInfinity, 2.0f, kInfinity},
-      {-kInfinity, Root(3), kInfinity},
-      {kInfinity, -1.0f, 0.0f},
-      {kInfinity, Root(9), kInfinity},
+      {-FLOAT_INFINITY, -3.0f, -0.0f},
+      {-FLOAT_INFINITY, -2.0f, 0.0f},
+      {-FLOAT_INFINITY, -0.5f, 0.0f},
+      {-FLOAT_INFINITY, 3.0f, -FLOAT_INFINITY},
+      {-FLOAT_INFINITY, 2.0f, FLOAT_INFINITY},
+      {-FLOAT_INFINITY, Root(3), FLOAT_INFINITY},
+      {FLOAT_INFINITY, -1.0f, 0.0f},
+      {FLOAT_INFINITY, Root(9), FLOAT_INFINITY},
       // negative finite bases: NaN unless the exponent is an integer
-      {-8.0f, Root(3), kNan},
-      {-2.0f, 0.5f, kNan},
+      {-8.0f, Root(3), FLOAT_NAN},
+      {-2.0f, 0.5f, FLOAT_NAN},
       {-2.0f, 3.0f, -8.0f},
       {-2.0f, 2.0f, 4.0f},
       {-2.0f, -1.0f, -0.5f},
-      {-3.0f, 0x1p24f, kInfinity},  // 2^24 is even
+      {-3.0f, 0x1p24f, FLOAT_INFINITY},  // 2^24 is even
   };
   ExpectCases(std::begin(cases), std::end(cases));
 }
@@ -98,7 +98,7 @@ TEST(ExactPowf, ExactResultsTiesAndRangeEnds) {
       {2.0f, -150.0f, 0.0f},             // exactly half the smallest subnormal: ties to even
       {2.0f, -149.0f, 0x1p-149f},
       {2.0f, 127.0f, 0x1p127f},
-      {2.0f, 128.0f, kInfinity},
+      {2.0f, 128.0f, FLOAT_INFINITY},
       {0x1p-149f, 0.5f, 0x1.6a09e6p-75f},
       {0x1p-149f, Root(9), 0x1.5c5cbap-17f},
       {0x1.fffffep+127f, Root(7), 0x1.381152p+18f},

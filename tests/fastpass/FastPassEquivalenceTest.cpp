@@ -71,26 +71,26 @@ struct Band {
 // Runs one pass over the given bands, in the given order, into a plane of sentinels.
 std::vector<float> RunBands(const PassSet& passes, PassKind kind, const PassImage& image,
                             const std::vector<float>& taps, std::int32_t radius,
-                            const std::vector<Band>& bands, std::int32_t lineCount) {
+                            const std::vector<Band>& bands, std::int32_t line_count) {
   std::vector<float> out = testing::SentinelPlane(image);
   const std::int32_t w = image.width, h = image.height;
   for (const Band& b : bands) {
     switch (kind) {
       case PassKind::CURRENT_ROW:
-        passes.currentRow(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
-                          b.count, b.start, radius);
+        passes.current_row(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+                           b.count, b.start, radius);
         break;
       case PassKind::CURRENT_COLUMN:
-        passes.currentColumn(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
-                             b.count, b.start, radius);
+        passes.current_column(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+                              b.count, b.start, radius);
         break;
       case PassKind::LEGACY_ROW:
-        passes.legacyRow(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
-                         lineCount, b.count, b.start, radius);
+        passes.legacy_row(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+                          line_count, b.count, b.start, radius);
         break;
       case PassKind::LEGACY_COLUMN:
-        passes.legacyColumn(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
-                            b.count, lineCount, b.start, radius);
+        passes.legacy_column(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+                             b.count, line_count, b.start, radius);
         break;
     }
   }
@@ -127,29 +127,29 @@ class FastPassEquivalence : public ::testing::TestWithParam<PassLevel> {
   // The fast form over shuffled bands against the plain form in one call; then the fast and the
   // plain form over a single middle band, which must leave everything else as it was. The
   // legacy passes may also be asked for fewer columns (rows) than the image has.
-  void ExpectSame(PassKind kind, const PassImage& image, std::int32_t radius, bool arbitraryTaps,
-                  std::int32_t legacyLineCount = -1) {
-    const std::vector<float> taps = TapsFor(kind, radius, arbitraryTaps, random_);
+  void ExpectSame(PassKind kind, const PassImage& image, std::int32_t radius, bool arbitrary_taps,
+                  std::int32_t legacy_line_count = -1) {
+    const std::vector<float> taps = TapsFor(kind, radius, arbitrary_taps, random_);
     const std::int32_t lines = IsRow(kind) ? image.height : image.width;
-    const std::int32_t alongLines = IsRow(kind) ? image.width : image.height;
-    const std::int32_t lineCount = legacyLineCount >= 0 ? legacyLineCount : alongLines;
+    const std::int32_t along_lines = IsRow(kind) ? image.width : image.height;
+    const std::int32_t line_count = legacy_line_count >= 0 ? legacy_line_count : along_lines;
     const std::string where = std::string(PassName(kind)) + ", " + std::to_string(image.width) +
                               " x " + std::to_string(image.height) + ", radius " +
-                              std::to_string(radius) + (arbitraryTaps ? ", arbitrary taps" : "");
+                              std::to_string(radius) + (arbitrary_taps ? ", arbitrary taps" : "");
 
     const std::vector<float> expected =
-        RunBands(plain_, kind, image, taps, radius, {Band{0, lines}}, lineCount);
+        RunBands(plain_, kind, image, taps, radius, {Band{0, lines}}, line_count);
     const std::vector<float> actual =
-        RunBands(fast_, kind, image, taps, radius, ShuffledBands(lines, random_), lineCount);
+        RunBands(fast_, kind, image, taps, radius, ShuffledBands(lines, random_), line_count);
     const std::string difference = testing::FirstDifference(expected, actual, image.width);
     EXPECT_EQ(difference, "") << where;
 
     const Band middle{lines / 3, (lines + 2) / 3};
-    const std::string bandDifference = testing::FirstDifference(
-        RunBands(plain_, kind, image, taps, radius, {middle}, lineCount),
-        RunBands(fast_, kind, image, taps, radius, {middle}, lineCount), image.width);
-    EXPECT_EQ(bandDifference, "") << where << ", middle band only";
-    failures_ += !difference.empty() || !bandDifference.empty();
+    const std::string band_difference = testing::FirstDifference(
+        RunBands(plain_, kind, image, taps, radius, {middle}, line_count),
+        RunBands(fast_, kind, image, taps, radius, {middle}, line_count), image.width);
+    EXPECT_EQ(band_difference, "") << where << ", middle band only";
+    failures_ += !difference.empty() || !band_difference.empty();
   }
 
   bool TooManyFailures() const { return failures_ > 5; }
@@ -229,10 +229,10 @@ TEST_P(FastPassEquivalence, WholeBandsWithSharedLoads) {
         for (const PassKind kind : ALL_PASSES) {
           const std::vector<float> taps = TapsFor(kind, radius, false, random_);
           const std::vector<Band> whole{Band{0, IsRow(kind) ? image.height : image.width}};
-          const std::int32_t lineCount = IsRow(kind) ? image.width : image.height;
+          const std::int32_t line_count = IsRow(kind) ? image.width : image.height;
           EXPECT_EQ(testing::FirstDifference(
-                        RunBands(plain_, kind, image, taps, radius, whole, lineCount),
-                        RunBands(fast_, kind, image, taps, radius, whole, lineCount), image.width),
+                        RunBands(plain_, kind, image, taps, radius, whole, line_count),
+                        RunBands(fast_, kind, image, taps, radius, whole, line_count), image.width),
                     "")
               << PassName(kind) << ", " << where;
         }

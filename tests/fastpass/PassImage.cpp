@@ -67,26 +67,26 @@ std::vector<std::uint8_t> Blobs(std::int32_t width, std::int32_t height, std::mt
 
 }  // namespace
 
-PassImage MakePassImage(std::int32_t width, std::int32_t height, MaskKind maskKind,
-                        ColourKind colourKind, std::mt19937& random) {
+PassImage MakePassImage(std::int32_t width, std::int32_t height, MaskKind mask_kind,
+                        ColourKind colour_kind, std::mt19937& random) {
   PassImage image{width, height, {}, {}};
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   const std::vector<std::uint8_t> seeds =
-      maskKind == MaskKind::BLOBS ? Blobs(width, height, random) : std::vector<std::uint8_t>{};
+      mask_kind == MaskKind::BLOBS ? Blobs(width, height, random) : std::vector<std::uint8_t>{};
   image.mask.resize(pixels);
-  std::uniform_int_distribution<int> maskByte(1, 255);
+  std::uniform_int_distribution<int> mask_byte(1, 255);
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
       // Any non-zero byte is opaque, not only 1.
       image.mask[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(
-          Opaque(maskKind, x, y, random, seeds, width) ? maskByte(random) : 0);
+          Opaque(mask_kind, x, y, random, seeds, width) ? mask_byte(random) : 0);
     }
   }
 
   image.colour.resize(3 * pixels);
   std::uniform_real_distribution<float> value(-10.0f, 300.0f);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  if (colourKind == ColourKind::NOISE) {
+  if (colour_kind == ColourKind::NOISE) {
     for (float& v : image.colour) v = unit(random) < 0.02f ? SpecialValue(random) : value(random);
   } else {
     // A small palette, NaN and -0.0 included, in runs along rows; rows often repeat the one
@@ -99,11 +99,11 @@ PassImage MakePassImage(std::int32_t width, std::int32_t height, MaskKind maskKi
                                 {1e-40f, 255.0f, 0.1f}};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(palette) - 1);
     for (std::int32_t y = 0; y < height; ++y) {
-      const bool repeatRow = y > 0 && unit(random) < 0.7f;
+      const bool repeat_row = y > 0 && unit(random) < 0.7f;
       std::size_t current = pick(random);
       for (std::int32_t x = 0; x < width; ++x) {
         const std::size_t p = static_cast<std::size_t>(y) * width + x;
-        if (repeatRow) {
+        if (repeat_row) {
           for (int c = 0; c < 3; ++c) image.colour[3 * p + c] = image.colour[3 * (p - width) + c];
           continue;
         }

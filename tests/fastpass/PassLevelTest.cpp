@@ -54,11 +54,11 @@ TEST_F(ForcedLevel, NamedLevelIsUsedWhenSupported) {
 TEST_F(ForcedLevel, SelectedPassesFollowTheLevel) {
   EXPECT_EQ(Select("plain"), PassLevel::PLAIN);
   const PassSet plain = SelectPasses();
-  EXPECT_EQ(plain.currentRow, &CurrentRowPass);
-  EXPECT_EQ(plain.legacyColumn, &LegacyColumnPass);
+  EXPECT_EQ(plain.current_row, &CurrentRowPass);
+  EXPECT_EQ(plain.legacy_column, &LegacyColumnPass);
   unsetenv("TAVIK_PASSES");
   const PassSet best = SelectPasses();
-  EXPECT_EQ(best.currentRow == &CurrentRowPass, BestLevel() == PassLevel::PLAIN);
+  EXPECT_EQ(best.current_row == &CurrentRowPass, BestLevel() == PassLevel::PLAIN);
 }
 
 TEST(PassLevelNames, AreTheEnvironmentValues) {

@@ -7,11 +7,11 @@
 
 namespace {
 
-int g_lastBandStart = -1;  // written by every section without synchronisation: the race
+int g_last_band_start = -1;  // written by every section without synchronisation: the race
 
 void RacyPass(const std::uint8_t*, const float*, float*, const float*, std::int32_t, std::int32_t,
-              std::int32_t, std::int32_t bandStart, std::int32_t) {
-  g_lastBandStart = bandStart;
+              std::int32_t, std::int32_t band_start, std::int32_t) {
+  g_last_band_start = band_start;
 }
 
 }  // namespace
@@ -20,6 +20,6 @@ int main() {
   const tavik::BandTable bands = tavik::MakeBandTable(60);
   const tavik::PassBuffers buffers{nullptr, nullptr, nullptr, nullptr, 60, 60};
   tavik::RunCurrentBands(RacyPass, bands, buffers, 1);
-  std::printf("last band start %d\n", g_lastBandStart);
+  std::printf("last band start %d\n", g_last_band_start);
   return 0;
 }

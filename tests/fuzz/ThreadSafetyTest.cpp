@@ -21,7 +21,7 @@ struct FrameCase {
   A_long bias;
 };
 
-const FrameCase kCases[] = {
+const FrameCase CASES[] = {
     {false, PixelDepth::k8, 1}, {false, PixelDepth::k16, 2}, {false, PixelDepth::k32, 1},
     {true, PixelDepth::k8, 2},  {true, PixelDepth::k16, 1},  {true, PixelDepth::k32, 2},
 };
@@ -31,7 +31,7 @@ bool Stripe(A_long x, A_long y) { return (x + 2 * y) % 9 == 0; }
 
 struct Rendered {
   std::vector<unsigned char> bytes;
-  bool ledgerClean = false;
+  bool ledger_clean = false;
   std::string report;
 };
 
@@ -55,7 +55,7 @@ Rendered RenderAlone(const FrameCase& c) {
     result.bytes.insert(result.bytes.end(), row,
                         row + output.Width() * inprocess::PixelSize(output.Depth()));
   }
-  result.ledgerClean = host.ledger().Clean();
+  result.ledger_clean = host.ledger().Clean();
   result.report = host.ledger().Report();
   return result;
 }
@@ -68,35 +68,35 @@ class ConcurrentInstances : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ConcurrentInstances, RenderTheBitsOfAnInstanceAlone) {
   std::vector<Rendered> alone;
-  for (const FrameCase& c : kCases) {
+  for (const FrameCase& c : CASES) {
     alone.push_back(RenderAlone(c));
-    ASSERT_TRUE(alone.back().ledgerClean) << alone.back().report;
+    ASSERT_TRUE(alone.back().ledger_clean) << alone.back().report;
     ASSERT_FALSE(alone.back().bytes.empty());
   }
 
   // Three host threads, each with its own instance, each rendering every case twice in its own
   // order, so that different modes and depths overlap in time.
-  constexpr int kThreads = 3;
-  std::vector<std::vector<Rendered>> results(kThreads);
+  constexpr int THREADS = 3;
+  std::vector<std::vector<Rendered>> results(THREADS);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < THREADS; ++t) {
     threads.emplace_back([t, &results] {
       for (int round = 0; round < 2; ++round) {
-        for (std::size_t i = 0; i < std::size(kCases); ++i) {
-          const std::size_t pick = (i + static_cast<std::size_t>(t) * 2) % std::size(kCases);
-          results[t].push_back(RenderAlone(kCases[pick]));
+        for (std::size_t i = 0; i < std::size(CASES); ++i) {
+          const std::size_t pick = (i + static_cast<std::size_t>(t) * 2) % std::size(CASES);
+          results[t].push_back(RenderAlone(CASES[pick]));
         }
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
 
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < THREADS; ++t) {
     for (std::size_t n = 0; n < results[t].size(); ++n) {
       const std::size_t pick =
-          (n % std::size(kCases) + static_cast<std::size_t>(t) * 2) % std::size(kCases);
+          (n % std::size(CASES) + static_cast<std::size_t>(t) * 2) % std::size(CASES);
       const Rendered& r = results[t][n];
-      EXPECT_TRUE(r.ledgerClean) << "thread " << t << " frame " << n << ": " << r.report;
+      EXPECT_TRUE(r.ledger_clean) << "thread " << t << " frame " << n << ": " << r.report;
       EXPECT_EQ(r.bytes, alone[pick].bytes)
           << "thread " << t << " frame " << n << " (case " << pick << ")";
     }

@@ -72,14 +72,14 @@ TEST_P(GoldenFrameTest, MatchesTheDerivedPixels) {
   }
   Params params;
   params.amount = f.amount;
-  params.smoothness = f.smoothnessFixed;
+  params.smoothness = f.smoothness_fixed;
   params.repeat = f.repeat;
   params.bias = f.bias;
   params.legacy = f.legacy;
   SetParams(params);
   FrameSetup setup;
   setup.downsample_x =
-      PF_RationalScale{f.downsampleNumerator, static_cast<A_u_long>(f.downsampleDenominator)};
+      PF_RationalScale{f.downsample_numerator, static_cast<A_u_long>(f.downsample_denominator)};
 
   const HostWorld output = SmartBlur(input, &setup);
 

@@ -15,12 +15,12 @@ struct GoldenFrame {
   std::int32_t width = 0;
   std::int32_t height = 0;
   double amount = 0.0;
-  std::int32_t smoothnessFixed = 0;  // 16.16, as the host stores "Blur Smoothness"
+  std::int32_t smoothness_fixed = 0;  // 16.16, as the host stores "Blur Smoothness"
   std::int32_t repeat = 0;
   std::int32_t bias = 0;
   std::int32_t legacy = 0;
-  std::int32_t downsampleNumerator = 1;
-  std::int32_t downsampleDenominator = 1;
+  std::int32_t downsample_numerator = 1;
+  std::int32_t downsample_denominator = 1;
   // alpha, red, green, blue per pixel, row by row; integer depths hold whole numbers.
   std::vector<double> input;
   // red, green, blue per pixel, row by row.

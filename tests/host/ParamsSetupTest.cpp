@@ -85,9 +85,9 @@ TEST(ParamsSetup, AddsTheFiveDefinitionsInIndexOrder) {
   EXPECT_EQ(out.num_params, 6);
   EXPECT_EQ(RecordingParamsHost::strcpy_calls, 5) << "names go through the host's strcpy";
   const std::vector<PF_ParamDef> expected = ExpectedDefinitions();
-  ASSERT_EQ(host.added().size(), expected.size());
+  ASSERT_EQ(host.AddedParams().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const RecordingParamsHost::Added& added = host.added()[i];
+    const RecordingParamsHost::Added& added = host.AddedParams()[i];
     SCOPED_TRACE("parameter " + std::to_string(i + 1) + " \"" + expected[i].name + "\"");
     EXPECT_EQ(added.index, -1) << "appended at the end";
     EXPECT_EQ(added.effect_ref, host.InData()->effect_ref);
@@ -109,9 +109,9 @@ TEST(ParamsSetup, ChoicesAndLabelReadFromTheStringTable) {
   PF_OutData out = PatternOutData();
   ASSERT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
             PF_Err_NONE);
-  ASSERT_EQ(host.added().size(), 5u);
-  EXPECT_STREQ(host.added()[3].def.u.pd.u.namesptr, "Vertical|Horizontal");
-  EXPECT_STREQ(host.added()[4].def.u.bd.u.nameptr, "Legacy");
+  ASSERT_EQ(host.AddedParams().size(), 5u);
+  EXPECT_STREQ(host.AddedParams()[3].def.u.pd.u.namesptr, "Vertical|Horizontal");
+  EXPECT_STREQ(host.AddedParams()[4].def.u.bd.u.nameptr, "Legacy");
 }
 
 // The checkbox's value and default differ on purpose: instances from projects saved before
@@ -158,7 +158,7 @@ TEST_P(ParamsSetupFailure, StopsAtTheFailingCallAndLeavesNumParams) {
 
   EXPECT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
             failure.code);
-  EXPECT_EQ(host.added().size(), failure.failing_call + 1);
+  EXPECT_EQ(host.AddedParams().size(), failure.failing_call + 1);
   EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << "PF_OutData must stay as it was";
 }
 

@@ -33,7 +33,7 @@ class RecordingParamsHost {
   RecordingParamsHost& operator=(const RecordingParamsHost&) = delete;
 
   PF_InData* InData() { return &in_data_; }
-  const std::vector<Added>& added() const { return added_; }
+  const std::vector<Added>& AddedParams() const { return added_; }
 
   // Answers the n-th add_param (0-based); records the definition first, whatever it answers.
   std::function<PF_Err(std::size_t call)> answer = [](std::size_t) { return PF_Err_NONE; };

@@ -170,12 +170,12 @@ TEST_F(FrameTest, BiasDirectionMattersWhereTransparencyCutsLines) {
 
     // Without transparent pixels the two orders agree up to rounding.
     HostWorld open = PatternWorld(PixelDepth::k16, 10, 10);
-    const HostWorld openHorizontal = SmartBlur(open);
+    const HostWorld open_horizontal = SmartBlur(open);
     SetParams(Params{4.0, 100 << 16, 2, 1, legacy});
-    const HostWorld openVertical = SmartBlur(open);
+    const HostWorld open_vertical = SmartBlur(open);
     for (A_long y = 0; y < 10; ++y) {
       for (A_long x = 0; x < 10; ++x) {
-        EXPECT_LE(std::abs(openVertical.Get(x, y).red - openHorizontal.Get(x, y).red), 1.0);
+        EXPECT_LE(std::abs(open_vertical.Get(x, y).red - open_horizontal.Get(x, y).red), 1.0);
       }
     }
   }
@@ -200,8 +200,8 @@ TEST_F(FrameTest, RowLayoutDoesNotChangeTheResult) {
     HostWorld packed = PatternWorld(depth, 9, 7, Diagonal);
     const HostWorld expected = SmartBlur(packed);
     for (const RowOrder order : {RowOrder::kTopDown, RowOrder::kBottomUp}) {
-      HostWorld laidOut = PatternWorld(depth, 9, 7, Diagonal, 16, order);
-      const HostWorld output = SmartBlur(laidOut);
+      HostWorld laid_out = PatternWorld(depth, 9, 7, Diagonal, 16, order);
+      const HostWorld output = SmartBlur(laid_out);
       for (A_long y = 0; y < 7; ++y) {
         for (A_long x = 0; x < 9; ++x) {
           ASSERT_EQ(std::memcmp(expected.Row(y), output.Row(y), 9 * inprocess::PixelSize(depth)), 0)

@@ -27,7 +27,7 @@ struct RowsCase {
   RowOrder order;
 };
 
-const RowsCase kCases[] = {
+const RowsCase CASES[] = {
     {PixelDepth::k8, 1, 1, 0, RowOrder::kTopDown},
     {PixelDepth::k8, 257, 13, 3, RowOrder::kBottomUp},
     {PixelDepth::k16, 3, 251, 6, RowOrder::kBottomUp},
@@ -86,7 +86,7 @@ void CopyInAny(const HostWorld& input, float* plane, std::uint8_t* mask) {
 
 TEST(PixelTransferRows, CopyInMatchesAPlainPerPixelLoop) {
   Sequence values{7};
-  for (const RowsCase& c : kCases) {
+  for (const RowsCase& c : CASES) {
     SCOPED_TRACE(testing::Message() << int(c.depth) << " bits " << c.width << "x" << c.height);
     const HostWorld input = Filled(c, values);
     const std::size_t pixels = std::size_t(c.width) * std::size_t(c.height);
@@ -108,7 +108,7 @@ TEST(PixelTransferRows, CopyInMatchesAPlainPerPixelLoop) {
 
 TEST(PixelTransferRows, WriteBackMatchesAPlainPerPixelLoop) {
   Sequence values{11};
-  for (const RowsCase& c : kCases) {
+  for (const RowsCase& c : CASES) {
     SCOPED_TRACE(testing::Message() << int(c.depth) << " bits " << c.width << "x" << c.height);
     // The output is a row and a column short of the plane and must get only its own pixels.
     const A_long out_width = c.width > 1 ? c.width - 1 : 1;

@@ -48,9 +48,9 @@ class PreRenderTest : public ModuleTest {
 TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
   struct Case {
     PF_LRect request;
-    PF_LRect outputOnEntry;
-    std::string checkedOut;  // the rectangle passed to checkout_layer
-    PF_LRect result;         // the output's result_rect and max_result_rect
+    PF_LRect output_on_entry;
+    std::string checked_out;  // the rectangle passed to checkout_layer
+    PF_LRect result;          // the output's result_rect and max_result_rect
   };
   const Case cases[] = {
       {{10, 10, 50, 50}, {0, 0, 0, 0}, "(0,0,100,80)", {0, 0, 100, 80}},
@@ -63,8 +63,8 @@ TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
     FrameSetup frame;
     frame.input = &layer_;
     frame.request = c.request;
-    frame.pre_render_output.result_rect = c.outputOnEntry;
-    frame.pre_render_output.max_result_rect = c.outputOnEntry;
+    frame.pre_render_output.result_rect = c.output_on_entry;
+    frame.pre_render_output.max_result_rect = c.output_on_entry;
     frame.pre_render_output.flags = 0x7FFF;
     PF_PreRenderOutput output{};
     host_.ledger().ClearCalls();
@@ -72,7 +72,7 @@ TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
     const auto checkouts = host_.ledger().CallsNamed("checkout_layer");
     ASSERT_EQ(checkouts.size(), 1u);
     EXPECT_EQ(checkouts[0].Arguments(),
-              "index=0 id=0 rect=" + c.checkedOut + " time=0 step=1 scale=30");
+              "index=0 id=0 rect=" + c.checked_out + " time=0 step=1 scale=30");
     EXPECT_TRUE(output.result_rect == c.result) << Text(output.result_rect);
     EXPECT_TRUE(output.max_result_rect == c.result) << Text(output.max_result_rect);
     EXPECT_EQ(output.flags, PF_RenderOutputFlag_RETURNS_EXTRA_PIXELS);
@@ -82,15 +82,15 @@ TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
 
 TEST_F(PreRenderTest, FailedCheckoutIsReturnedAndTheOutputKeepsItsRectangles) {
   host_.faults().Fail("checkout_layer", 44);
-  for (const PF_LRect onEntry : {PF_LRect{0, 0, 10, 10}, PF_LRect{0, 0, 0, 0}}) {
+  for (const PF_LRect on_entry : {PF_LRect{0, 0, 10, 10}, PF_LRect{0, 0, 0, 0}}) {
     FrameSetup frame;
     frame.input = &layer_;
-    frame.pre_render_output.result_rect = onEntry;
-    frame.pre_render_output.max_result_rect = onEntry;
+    frame.pre_render_output.result_rect = on_entry;
+    frame.pre_render_output.max_result_rect = on_entry;
     PF_PreRenderOutput output{};
     EXPECT_EQ(host_.SmartPreRender(frame, &output), 44);
-    EXPECT_TRUE(output.result_rect == onEntry) << Text(output.result_rect);
-    EXPECT_TRUE(output.max_result_rect == onEntry) << Text(output.max_result_rect);
+    EXPECT_TRUE(output.result_rect == on_entry) << Text(output.result_rect);
+    EXPECT_TRUE(output.max_result_rect == on_entry) << Text(output.max_result_rect);
     EXPECT_EQ(output.flags, PF_RenderOutputFlag_RETURNS_EXTRA_PIXELS);
   }
 }

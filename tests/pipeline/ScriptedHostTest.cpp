@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "blur/BlurSettings.h"
-#include "pipeline/FrameDrivers.h"
-#include "pipeline/Schedules.h"
+#include "pipeline/ModeSchedules.h"
+#include "pipeline/RunBlurFrame.h"
 #include "pipeline/WorkBuffers.h"
 
 namespace tavik {
@@ -18,8 +18,8 @@ namespace {
 // The suite's functions are plain pointers, so the script is file-wide; each test resets it.
 struct HandleScript {
   std::vector<std::string> calls;
-  int failNew = 0;   // the n-th host_new_handle answers null (1-based; 0 = never)
-  int failLock = 0;  // the n-th host_lock_handle answers null
+  int fail_new = 0;   // the n-th host_new_handle answers null (1-based; 0 = never)
+  int fail_lock = 0;  // the n-th host_lock_handle answers null
   int news = 0;
   int locks = 0;
   void* blocks[4] = {};  // handle i + 1 points at blocks[i]
@@ -31,13 +31,13 @@ int HandleNumber(PF_Handle handle) { return static_cast<int>(handle - script.blo
 
 PF_Handle NewHandle(A_u_longlong size) {
   script.calls.push_back("new " + std::to_string(size));
-  if (++script.news == script.failNew) return nullptr;
+  if (++script.news == script.fail_new) return nullptr;
   script.blocks[script.news - 1] = script.memory[script.news - 1];
   return &script.blocks[script.news - 1];
 }
 void* LockHandle(PF_Handle handle) {
   script.calls.push_back("lock #" + std::to_string(HandleNumber(handle)));
-  return ++script.locks == script.failLock ? nullptr : *handle;
+  return ++script.locks == script.fail_lock ? nullptr : *handle;
 }
 void UnlockHandle(PF_Handle handle) {
   script.calls.push_back("unlock #" + std::to_string(HandleNumber(handle)));
@@ -81,7 +81,7 @@ class ScriptedHostTest : public ::testing::Test {
     callbacks.copy = Copy;
     return callbacks;
   }();
-  PF_InData inData_ = [this] {
+  PF_InData in_data_ = [this] {
     PF_InData in{};
     in.pica_basicP = &basic_;
     in.utils = &utils_;
@@ -94,7 +94,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(ScriptedHostTest, AllocatesLocksThenReleasesInItsOwnOrder) {
   {
-    WorkBuffers buffers(&inData_, WorkBufferCounts{30, 6, 10});
+    WorkBuffers buffers(&in_data_, WorkBufferCounts{30, 6, 10});
     EXPECT_TRUE(buffers.Ready());
     EXPECT_EQ(buffers.PlaneA(), script.memory[0]);
     EXPECT_EQ(buffers.Mask(), reinterpret_cast<std::uint8_t*>(script.memory[3]));
@@ -110,7 +110,7 @@ TEST_F(ScriptedHostTest, AllocatesLocksThenReleasesInItsOwnOrder) {
 
 TEST_F(ScriptedHostTest, MissingHandleOrLockReleasesWhatWasObtained) {
   struct Case {
-    int failNew, failLock;
+    int fail_new, fail_lock;
     Calls expected;
   };
   const Case cases[] = {
@@ -128,20 +128,20 @@ TEST_F(ScriptedHostTest, MissingHandleOrLockReleasesWhatWasObtained) {
   };
   for (const Case& c : cases) {
     script = HandleScript{};
-    script.failNew = c.failNew;
-    script.failLock = c.failLock;
+    script.fail_new = c.fail_new;
+    script.fail_lock = c.fail_lock;
     {
-      WorkBuffers buffers(&inData_, WorkBufferCounts{3, 1, 1});
+      WorkBuffers buffers(&in_data_, WorkBufferCounts{3, 1, 1});
       EXPECT_FALSE(buffers.Ready());
       buffers.Release();
     }
-    EXPECT_EQ(script.calls, c.expected) << "new " << c.failNew << " lock " << c.failLock;
+    EXPECT_EQ(script.calls, c.expected) << "new " << c.fail_new << " lock " << c.fail_lock;
   }
 }
 
 TEST_F(ScriptedHostTest, DestructorReleasesWhenReleaseWasNeverReached) {
   {
-    WorkBuffers buffers(&inData_, WorkBufferCounts{3, 1, 1});
+    WorkBuffers buffers(&in_data_, WorkBufferCounts{3, 1, 1});
     script.calls.clear();
   }
   const Calls expected{"unlock #2",  "unlock #1",  "unlock #3",  "unlock #4",
@@ -158,25 +158,25 @@ TEST_F(ScriptedHostTest, HugeFrameAsksForItsTrueSizesAndTouchesNothingWithoutMem
   huge.height = 30000;
   huge.rowbytes = 30000 * 4;
   BlurSettings settings{8, 5.0f, 100.0f, 1, BIAS_VERTICAL, false};
-  script.failLock = 1;
-  EXPECT_EQ(RunCurrentMode<PF_Pixel8>(&inData_, huge, huge, settings), PF_Err_NONE);
+  script.fail_lock = 1;
+  EXPECT_EQ(RunCurrentMode<PF_Pixel8>(&in_data_, huge, huge, settings), PF_Err_NONE);
   const Calls expected{"new 10800000000", "new 10800000000", "new 24",
                        "new 900000000",   "lock #1",         "dispose #2",
                        "dispose #1",      "dispose #3",      "dispose #4"};
   EXPECT_EQ(script.calls, expected);
 
   script = HandleScript{};
-  script.failLock = 1;
+  script.fail_lock = 1;
   settings.legacy = true;
-  EXPECT_EQ(RunLegacyMode<PF_Pixel16>(&inData_, huge, huge, settings), PF_Err_NONE);
+  EXPECT_EQ(RunLegacyMode<PF_Pixel16>(&in_data_, huge, huge, settings), PF_Err_NONE);
   EXPECT_EQ(script.calls.at(2), "new 44");  // 2K + 1 = 11 taps
 }
 
 // A 16-bit output whose input claims 8 bits would be read with twice the pixel size: the frame
 // keeps whatever the host's copy made of it.
 TEST_F(ScriptedHostTest, WorldsOfDifferentDepthsKeepTheHostsCopy) {
-  PF_Pixel8 inputPixels[2] = {{255, 1, 2, 3}, {255, 4, 5, 6}};
-  PF_Pixel16 outputPixels[2] = {{7, 8, 9, 10}, {11, 12, 13, 14}};
+  PF_Pixel8 input_pixels[2] = {{255, 1, 2, 3}, {255, 4, 5, 6}};
+  PF_Pixel16 output_pixels[2] = {{7, 8, 9, 10}, {11, 12, 13, 14}};
   const auto world = [](void* pixels, A_long rowbytes, PF_WorldFlags flags) {
     PF_EffectWorld record{};
     record.data = static_cast<PF_PixelPtr>(pixels);
@@ -186,12 +186,12 @@ TEST_F(ScriptedHostTest, WorldsOfDifferentDepthsKeepTheHostsCopy) {
     record.world_flags = flags;
     return record;
   };
-  PF_EffectWorld input = world(inputPixels, sizeof(inputPixels), 0);
-  PF_EffectWorld output = world(outputPixels, sizeof(outputPixels), PF_WorldFlag_DEEP);
+  PF_EffectWorld input = world(input_pixels, sizeof(input_pixels), 0);
+  PF_EffectWorld output = world(output_pixels, sizeof(output_pixels), PF_WorldFlag_DEEP);
   BlurSettings settings{16, 5.0f, 100.0f, 1, BIAS_VERTICAL, false};
-  EXPECT_EQ(RunBlurFrame<PF_Pixel16>(&inData_, &input, &output, settings), PF_Err_NONE);
+  EXPECT_EQ(RunBlurFrame<PF_Pixel16>(&in_data_, &input, &output, settings), PF_Err_NONE);
   EXPECT_EQ(script.calls, Calls{"copy"});
-  EXPECT_EQ(outputPixels[1].red, 12);
+  EXPECT_EQ(output_pixels[1].red, 12);
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ TEST_F(SmartRenderTest, AmountZeroChecksOutCopiesAndAsksForNoHandle) {
 
 TEST_F(SmartRenderTest, BlurredFrameHandlesEachBufferThroughItsOwnSuiteScope) {
   ASSERT_EQ(SmartRender(Frame(input_, output_)), PF_Err_NONE);
-  Names handleCalls;
+  Names handle_calls;
   for (const auto& call : host_.ledger().Calls()) {
-    if (call.name.rfind("host_", 0) == 0) handleCalls.push_back(call.name + " " + call.args);
+    if (call.name.rfind("host_", 0) == 0) handle_calls.push_back(call.name + " " + call.args);
   }
   // 7 x 5 pixels: planes of 105 floats, the mask of 35 bytes; amount 5 repeat 2: 6 taps.
   const Names expected{"host_new_handle size=420 -> handle#1",
@@ -65,7 +65,7 @@ TEST_F(SmartRenderTest, BlurredFrameHandlesEachBufferThroughItsOwnSuiteScope) {
                        "host_dispose_handle handle#1",
                        "host_dispose_handle handle#3",
                        "host_dispose_handle handle#4"};
-  EXPECT_EQ(handleCalls, expected);
+  EXPECT_EQ(handle_calls, expected);
   // Each handle call sits between its own acquisition and release of the suite.
   const auto& calls = host_.ledger().Calls();
   for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -84,7 +84,7 @@ TEST_F(SmartRenderTest, FailuresEndTheCommandWithTheHostsError) {
     const char* name;
     std::function<void(inprocess::FaultPlan&)> inject;
     Names calls;
-    bool outputWritten;
+    bool output_written;
   };
   const Case cases[] = {
       {"input check-out",
@@ -145,9 +145,9 @@ TEST_F(SmartRenderTest, MissingHandleLeavesTheHostsCopy) {
       host_.faults().NullResult(call, nth);
       EXPECT_EQ(SmartRender(Frame(input_, output)), PF_Err_NONE) << call << " " << nth;
       EXPECT_TRUE(SamePixels(input_, output)) << call << " " << nth;
-      const bool newFailed = std::string(call) == "host_new_handle";
-      EXPECT_EQ(host_.ledger().CountOf("host_dispose_handle"), newFailed ? nth - 1u : 4u);
-      EXPECT_EQ(host_.ledger().CountOf("host_unlock_handle"), newFailed ? 0u : nth - 1u);
+      const bool new_failed = std::string(call) == "host_new_handle";
+      EXPECT_EQ(host_.ledger().CountOf("host_dispose_handle"), new_failed ? nth - 1u : 4u);
+      EXPECT_EQ(host_.ledger().CountOf("host_unlock_handle"), new_failed ? 0u : nth - 1u);
       EXPECT_TRUE(host_.ledger().Clean()) << call << " " << nth << host_.ledger().Report();
     }
   }
@@ -183,8 +183,8 @@ class CheckinFailureTest : public SmartRenderTest {
 
 TEST_F(CheckinFailureTest, FirstErrorIsReturnedAndEveryParameterIsCheckedIn) {
   struct Case {
-    const char* failingCheckout;  // subject of the failing checkout_param, or ""
-    const char* failingCheckin;
+    const char* failing_checkout;  // subject of the failing checkout_param, or ""
+    const char* failing_checkin;
     PF_Err expected;
     std::size_t checkouts;
   };
@@ -195,12 +195,13 @@ TEST_F(CheckinFailureTest, FirstErrorIsReturnedAndEveryParameterIsCheckedIn) {
   };
   for (const Case& c : cases) {
     host_.faults().Clear();
-    if (*c.failingCheckout != '\0') host_.faults().Fail("checkout_param", 21, 0, c.failingCheckout);
-    host_.faults().Fail("checkin_param", 22, 0, c.failingCheckin);
-    EXPECT_EQ(SmartRender(Frame(input_, output_)), c.expected) << c.failingCheckin;
-    EXPECT_EQ(host_.ledger().CountOf("checkout_param"), c.checkouts) << c.failingCheckin;
-    EXPECT_EQ(host_.ledger().CountOf("checkin_param"), 5u) << c.failingCheckin;
-    EXPECT_EQ(host_.ledger().CountOf("copy"), 0u) << c.failingCheckin;
+    if (*c.failing_checkout != '\0')
+      host_.faults().Fail("checkout_param", 21, 0, c.failing_checkout);
+    host_.faults().Fail("checkin_param", 22, 0, c.failing_checkin);
+    EXPECT_EQ(SmartRender(Frame(input_, output_)), c.expected) << c.failing_checkin;
+    EXPECT_EQ(host_.ledger().CountOf("checkout_param"), c.checkouts) << c.failing_checkin;
+    EXPECT_EQ(host_.ledger().CountOf("checkin_param"), 5u) << c.failing_checkin;
+    EXPECT_EQ(host_.ledger().CountOf("copy"), 0u) << c.failing_checkin;
   }
 }
 

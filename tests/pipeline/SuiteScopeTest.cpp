@@ -23,16 +23,16 @@ struct BasicCall {
 // starts it afresh through the fixture.
 struct FakeBasic {
   std::vector<BasicCall> calls;
-  std::string refused;    // AcquireSuite answers an error for this name
-  std::string nullTable;  // AcquireSuite answers 0 and a null table for this name
-  int table = 0;          // any non-null address serves as a suite table
+  std::string refused;     // AcquireSuite answers an error for this name
+  std::string null_table;  // AcquireSuite answers 0 and a null table for this name
+  int table = 0;           // any non-null address serves as a suite table
 };
 FakeBasic fake;
 
 SPErr FakeAcquire(const char* name, A_long version, const void** suite) {
   fake.calls.push_back({"acquire", name, version});
   if (fake.refused == name) return 1;
-  *suite = fake.nullTable == name ? nullptr : &fake.table;
+  *suite = fake.null_table == name ? nullptr : &fake.table;
   return 0;
 }
 
@@ -86,7 +86,7 @@ TEST_F(SuiteScopeTest, AskingTwiceAcquiresOnceAndReleasesOnceWithNameAndVersion)
 TEST_F(SuiteScopeTest, RefusedOrNullSuiteThrowsAndIsNotReleased) {
   for (const bool refuse : {true, false}) {
     fake = FakeBasic{};
-    (refuse ? fake.refused : fake.nullTable) = "PF Handle Suite";
+    (refuse ? fake.refused : fake.null_table) = "PF Handle Suite";
     EXPECT_EQ(ThrownBy(
                   [](SPBasicSuite* basic) {
                     SuiteScope scope(basic);

@@ -25,9 +25,9 @@ TEST(WorkBufferSizesTest, CountsOfOrdinaryAndHugeFrames) {
   for (const Case& c : cases) {
     const auto counts = CountWorkBuffers(c.width, c.height, c.taps);
     ASSERT_TRUE(counts) << c.width << " x " << c.height;
-    EXPECT_EQ(counts->planeFloats, c.plane) << c.width << " x " << c.height;
-    EXPECT_EQ(counts->maskBytes, c.mask);
-    EXPECT_EQ(counts->tapsFloats, std::uint64_t(c.taps));
+    EXPECT_EQ(counts->plane_floats, c.plane) << c.width << " x " << c.height;
+    EXPECT_EQ(counts->mask_bytes, c.mask);
+    EXPECT_EQ(counts->taps_floats, std::uint64_t(c.taps));
   }
 }
 

@@ -66,13 +66,13 @@ std::int64_t CallSlot(void* slot) {
 }
 
 std::int32_t CallsUtilFill(std::int32_t cmd, void* in_data, void*, void**, void*, void*) {
-  if (cmd != kCmdAbout) return kErrNone;
+  if (cmd != CMD_ABOUT) return ERR_NONE;
   const void* utils = SlotAt(in_data, 176);
   return static_cast<std::int32_t>(CallSlot(SlotAt(utils, 72)));
 }
 
 std::int32_t CallsAbort(std::int32_t cmd, void* in_data, void*, void**, void*, void*) {
-  if (cmd != kCmdAbout) return kErrNone;
+  if (cmd != CMD_ABOUT) return ERR_NONE;
   return static_cast<std::int32_t>(CallSlot(SlotAt(in_data, 24)));
 }
 

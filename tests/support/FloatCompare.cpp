@@ -13,8 +13,8 @@ namespace tavik::test {
 namespace {
 
 bool Matches(float expected, float actual) {
-  const bool anyNan = BitsOf(expected) == BitsOf(AnyNan());
-  return anyNan ? std::isnan(actual) : BitsOf(expected) == BitsOf(actual);
+  const bool any_nan = BitsOf(expected) == BitsOf(AnyNan());
+  return any_nan ? std::isnan(actual) : BitsOf(expected) == BitsOf(actual);
 }
 
 constexpr std::int32_t GRID_REACH = 2;  // the grid shows 5 x 5 pixels around the first difference
@@ -40,9 +40,9 @@ std::string HexFloat(float value) {
 
 ::testing::AssertionResult SameFloat(float expected, float actual) {
   if (Matches(expected, actual)) return ::testing::AssertionSuccess();
-  const bool anyNan = BitsOf(expected) == BitsOf(AnyNan());
+  const bool any_nan = BitsOf(expected) == BitsOf(AnyNan());
   return ::testing::AssertionFailure()
-         << "expected " << (anyNan ? std::string("any NaN") : HexFloat(expected)) << ", got "
+         << "expected " << (any_nan ? std::string("any NaN") : HexFloat(expected)) << ", got "
          << HexFloat(actual);
 }
 
@@ -54,18 +54,18 @@ std::string HexFloat(float value) {
            << expected.channels << ", got " << actual.width << " x " << actual.height << " x "
            << actual.channels;
   }
-  std::int32_t firstX = -1;
-  std::int32_t firstY = -1;
-  std::int32_t firstC = -1;
+  std::int32_t first_x = -1;
+  std::int32_t first_y = -1;
+  std::int32_t first_c = -1;
   std::size_t differing = 0;
   for (std::int32_t y = 0; y < expected.height; ++y) {
     for (std::int32_t x = 0; x < expected.width; ++x) {
       for (std::int32_t c = 0; c < expected.channels; ++c) {
         if (Matches(ValueAt(expected, x, y, c), ValueAt(actual, x, y, c))) continue;
         if (differing++ == 0) {
-          firstX = x;
-          firstY = y;
-          firstC = c;
+          first_x = x;
+          first_y = y;
+          first_c = c;
         }
       }
     }
@@ -73,20 +73,20 @@ std::string HexFloat(float value) {
   if (differing == 0) return ::testing::AssertionSuccess();
 
   std::ostringstream grid;
-  grid << differing << " values differ; first at x " << firstX << ", y " << firstY << ", channel "
-       << firstC << ": expected " << HexFloat(ValueAt(expected, firstX, firstY, firstC)) << ", got "
-       << HexFloat(ValueAt(actual, firstX, firstY, firstC)) << "\nchannel " << firstC
-       << " around it, expected / actual (* differs):\n";
-  const std::int32_t x0 = std::max(0, firstX - GRID_REACH);
-  const std::int32_t x1 = std::min(expected.width - 1, firstX + GRID_REACH);
-  const std::int32_t y0 = std::max(0, firstY - GRID_REACH);
-  const std::int32_t y1 = std::min(expected.height - 1, firstY + GRID_REACH);
+  grid << differing << " values differ; first at x " << first_x << ", y " << first_y << ", channel "
+       << first_c << ": expected " << HexFloat(ValueAt(expected, first_x, first_y, first_c))
+       << ", got " << HexFloat(ValueAt(actual, first_x, first_y, first_c)) << "\nchannel "
+       << first_c << " around it, expected / actual (* differs):\n";
+  const std::int32_t x0 = std::max(0, first_x - GRID_REACH);
+  const std::int32_t x1 = std::min(expected.width - 1, first_x + GRID_REACH);
+  const std::int32_t y0 = std::max(0, first_y - GRID_REACH);
+  const std::int32_t y1 = std::min(expected.height - 1, first_y + GRID_REACH);
   grid << std::setprecision(9);
   for (std::int32_t y = y0; y <= y1; ++y) {
     grid << "  y " << y << ":";
     for (std::int32_t x = x0; x <= x1; ++x) {
-      const float e = ValueAt(expected, x, y, firstC);
-      const float a = ValueAt(actual, x, y, firstC);
+      const float e = ValueAt(expected, x, y, first_c);
+      const float a = ValueAt(actual, x, y, first_c);
       grid << "  " << (Matches(e, a) ? ' ' : '*') << e << " / " << a;
     }
     grid << "\n";

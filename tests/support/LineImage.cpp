@@ -13,7 +13,7 @@ constexpr float STRAY_COLOUR = 1.0e6f;
 }  // namespace
 
 std::string DirectionName(Direction direction) {
-  return direction == Direction::kRow ? "Row" : "Column";
+  return direction == Direction::ROW ? "Row" : "Column";
 }
 
 void PrintTo(Direction direction, std::ostream* os) { *os << DirectionName(direction); }
@@ -30,30 +30,30 @@ bool GuardedPlane::GuardsIntact() const {
   return true;
 }
 
-LineImage::LineImage(Direction direction, const std::vector<std::uint8_t>& lineMask,
-                     const std::vector<Rgb>& lineColours)
+LineImage::LineImage(Direction direction, const std::vector<std::uint8_t>& line_mask,
+                     const std::vector<Rgb>& line_colours)
     : direction_(direction),
-      length_(lineMask.size()),
-      width_(direction == Direction::kRow ? static_cast<std::int32_t>(length_) : 3),
-      height_(direction == Direction::kRow ? 3 : static_cast<std::int32_t>(length_)),
+      length_(line_mask.size()),
+      width_(direction == Direction::ROW ? static_cast<std::int32_t>(length_) : 3),
+      height_(direction == Direction::ROW ? 3 : static_cast<std::int32_t>(length_)),
       mask_(length_ * 3, 1),
       source_(length_ * 9, STRAY_COLOUR),
       destination_(length_ * 9, SENTINEL) {
   for (std::size_t i = 0; i < length_; ++i) {
     const std::ptrdiff_t p = LinePixel(i);
-    mask_[p] = lineMask[i];
-    std::memcpy(source_.data() + 3 * p, &lineColours[i], sizeof(Rgb));
+    mask_[p] = line_mask[i];
+    std::memcpy(source_.Data() + 3 * p, &line_colours[i], sizeof(Rgb));
   }
 }
 
 std::ptrdiff_t LineImage::LinePixel(std::size_t i) const {
   const auto index = static_cast<std::ptrdiff_t>(i);
-  return direction_ == Direction::kRow ? width_ + index : index * width_ + 1;
+  return direction_ == Direction::ROW ? width_ + index : index * width_ + 1;
 }
 
 void LineImage::ExpectResult(const std::vector<Rgb>& expected) const {
   ASSERT_EQ(expected.size(), length_);
-  const float* out = destination_.data();
+  const float* out = destination_.Data();
   for (std::size_t i = 0; i < length_; ++i) {
     const std::ptrdiff_t p = LinePixel(i);
     const float want[3] = {expected[i].r, expected[i].g, expected[i].b};
@@ -62,8 +62,8 @@ void LineImage::ExpectResult(const std::vector<Rgb>& expected) const {
     }
   }
   for (std::ptrdiff_t p = 0; p < std::ptrdiff_t{width_} * height_; ++p) {
-    const bool onLine = direction_ == Direction::kRow ? p / width_ == 1 : p % width_ == 1;
-    if (onLine) continue;
+    const bool on_line = direction_ == Direction::ROW ? p / width_ == 1 : p % width_ == 1;
+    if (on_line) continue;
     for (int c = 0; c < 3; ++c) {
       EXPECT_TRUE(SameFloat(SENTINEL, out[3 * p + c])) << "written outside the band: pixel " << p;
     }
@@ -72,7 +72,7 @@ void LineImage::ExpectResult(const std::vector<Rgb>& expected) const {
 }
 
 void LineImage::ExpectUntouched() const {
-  const float* out = destination_.data();
+  const float* out = destination_.Data();
   for (std::size_t i = 0; i < length_ * 9; ++i) {
     EXPECT_TRUE(SameFloat(SENTINEL, out[i])) << "float " << i;
   }

@@ -24,7 +24,7 @@ struct Rgb {
   float b;
 };
 
-enum class Direction { kRow, kColumn };
+enum class Direction { ROW, COLUMN };
 
 std::string DirectionName(Direction direction);
 void PrintTo(Direction direction, std::ostream* os);
@@ -43,8 +43,8 @@ inline constexpr float SENTINEL = -12345.5f;
 class GuardedPlane {
  public:
   GuardedPlane(std::size_t count, float fill);
-  float* data() { return storage_.data() + GUARD; }
-  const float* data() const { return storage_.data() + GUARD; }
+  float* Data() { return storage_.data() + GUARD; }
+  const float* Data() const { return storage_.data() + GUARD; }
   bool GuardsIntact() const;
 
  private:
@@ -54,14 +54,14 @@ class GuardedPlane {
 
 class LineImage {
  public:
-  LineImage(Direction direction, const std::vector<std::uint8_t>& lineMask,
-            const std::vector<Rgb>& lineColours);
+  LineImage(Direction direction, const std::vector<std::uint8_t>& line_mask,
+            const std::vector<Rgb>& line_colours);
 
-  std::int32_t width() const { return width_; }
-  std::int32_t height() const { return height_; }
-  const std::uint8_t* mask() const { return mask_.data(); }
-  const float* source() const { return source_.data(); }
-  float* destination() { return destination_.data(); }
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+  const std::uint8_t* Mask() const { return mask_.data(); }
+  const float* Source() const { return source_.Data(); }
+  float* Destination() { return destination_.Data(); }
 
   // The line of the destination equals `expected`, and nothing else was written.
   void ExpectResult(const std::vector<Rgb>& expected) const;

@@ -9,7 +9,7 @@
 namespace tavik::exactmath {
 namespace {
 
-constexpr std::size_t kKeptSamples = 8;
+constexpr std::size_t KEPT_SAMPLES = 8;
 
 // Runs compare(bits, differences) over [first, last] in parallel and keeps the samples of the
 // lowest bit patterns, so that the output does not depend on the thread schedule.
@@ -34,7 +34,7 @@ LibcComparison CompareRange(std::uint32_t first, std::uint32_t last, const Compa
               return BitsOf(a.amount) != BitsOf(b.amount) ? BitsOf(a.amount) < BitsOf(b.amount)
                                                           : BitsOf(a.x) < BitsOf(b.x);
             });
-  if (total.samples.size() > kKeptSamples) total.samples.resize(kKeptSamples);
+  if (total.samples.size() > KEPT_SAMPLES) total.samples.resize(KEPT_SAMPLES);
   return total;
 }
 
@@ -42,7 +42,7 @@ void Note(LibcComparison& c, const LibcDifference& d) {
   ++c.inputs;
   if (BitsOf(d.exact) == BitsOf(d.libc)) return;
   ++c.differences;
-  if (c.samples.size() < kKeptSamples) c.samples.push_back(d);
+  if (c.samples.size() < KEPT_SAMPLES) c.samples.push_back(d);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // Precision of the exact value when measuring its distance from a rounding boundary: far beyond
 // anything a float input of exp or pow can come close to.
-constexpr mpfr_prec_t kWidePrecision = 256;
+constexpr mpfr_prec_t WIDE_PRECISION = 256;
 
 // An mpfr_t that frees itself.
 class Number {
@@ -19,7 +19,7 @@ class Number {
   ~Number() { mpfr_clear(value_); }
   Number(const Number&) = delete;
   Number& operator=(const Number&) = delete;
-  mpfr_ptr get() { return value_; }
+  mpfr_ptr Get() { return value_; }
 
  private:
   mpfr_t value_;
@@ -46,30 +46,30 @@ class FloatExponentRange {
 };
 
 float ToFloat(Number& result, int inexact) {
-  mpfr_subnormalize(result.get(), inexact, MPFR_RNDN);
-  return mpfr_get_flt(result.get(), MPFR_RNDN);
+  mpfr_subnormalize(result.Get(), inexact, MPFR_RNDN);
+  return mpfr_get_flt(result.Get(), MPFR_RNDN);
 }
 
 // |value - midpoint| / value for the midpoint between the correctly rounded float and its
 // neighbour on the value's side.
 double BoundaryDistance(Number& exact, float rounded) {
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  Number midpoint(kWidePrecision);
-  const bool above = mpfr_cmp_d(exact.get(), static_cast<double>(rounded)) > 0;
-  const float neighbour = std::nextafter(rounded, above ? kInfinity : 0.0f);
-  if (rounded == kInfinity || neighbour == kInfinity) {
-    mpfr_set_d(midpoint.get(), 0x1.ffffffp+127,
+  constexpr float FLOAT_INFINITY = std::numeric_limits<float>::infinity();
+  Number midpoint(WIDE_PRECISION);
+  const bool above = mpfr_cmp_d(exact.Get(), static_cast<double>(rounded)) > 0;
+  const float neighbour = std::nextafter(rounded, above ? FLOAT_INFINITY : 0.0f);
+  if (rounded == FLOAT_INFINITY || neighbour == FLOAT_INFINITY) {
+    mpfr_set_d(midpoint.Get(), 0x1.ffffffp+127,
                MPFR_RNDN);  // halfway from the largest float to 2^128
   } else {
-    mpfr_set_flt(midpoint.get(), rounded, MPFR_RNDN);
-    mpfr_add_d(midpoint.get(), midpoint.get(), static_cast<double>(neighbour), MPFR_RNDN);
-    mpfr_div_2ui(midpoint.get(), midpoint.get(), 1, MPFR_RNDN);
+    mpfr_set_flt(midpoint.Get(), rounded, MPFR_RNDN);
+    mpfr_add_d(midpoint.Get(), midpoint.Get(), static_cast<double>(neighbour), MPFR_RNDN);
+    mpfr_div_2ui(midpoint.Get(), midpoint.Get(), 1, MPFR_RNDN);
   }
-  Number distance(kWidePrecision);
-  mpfr_sub(distance.get(), exact.get(), midpoint.get(), MPFR_RNDN);
-  mpfr_div(distance.get(), distance.get(), exact.get(), MPFR_RNDN);
-  mpfr_abs(distance.get(), distance.get(), MPFR_RNDN);
-  return mpfr_get_d(distance.get(), MPFR_RNDN);
+  Number distance(WIDE_PRECISION);
+  mpfr_sub(distance.Get(), exact.Get(), midpoint.Get(), MPFR_RNDN);
+  mpfr_div(distance.Get(), distance.Get(), exact.Get(), MPFR_RNDN);
+  mpfr_abs(distance.Get(), distance.Get(), MPFR_RNDN);
+  return mpfr_get_d(distance.Get(), MPFR_RNDN);
 }
 
 }  // namespace
@@ -77,9 +77,9 @@ double BoundaryDistance(Number& exact, float rounded) {
 float MpfrExpf(float x) {
   const FloatExponentRange range;
   Number input(24);
-  mpfr_set_flt(input.get(), x, MPFR_RNDN);
+  mpfr_set_flt(input.Get(), x, MPFR_RNDN);
   Number result(24);
-  const int inexact = mpfr_exp(result.get(), input.get(), MPFR_RNDN);
+  const int inexact = mpfr_exp(result.Get(), input.Get(), MPFR_RNDN);
   return ToFloat(result, inexact);
 }
 
@@ -87,28 +87,28 @@ float MpfrPowf(float x, float y) {
   const FloatExponentRange range;
   Number base(24);
   Number exponent(24);
-  mpfr_set_flt(base.get(), x, MPFR_RNDN);
-  mpfr_set_flt(exponent.get(), y, MPFR_RNDN);
+  mpfr_set_flt(base.Get(), x, MPFR_RNDN);
+  mpfr_set_flt(exponent.Get(), y, MPFR_RNDN);
   Number result(24);
-  const int inexact = mpfr_pow(result.get(), base.get(), exponent.get(), MPFR_RNDN);
+  const int inexact = mpfr_pow(result.Get(), base.Get(), exponent.Get(), MPFR_RNDN);
   return ToFloat(result, inexact);
 }
 
 double ExpBoundaryDistance(float x) {
   Number input(24);
-  mpfr_set_flt(input.get(), x, MPFR_RNDN);
-  Number exact(kWidePrecision);
-  mpfr_exp(exact.get(), input.get(), MPFR_RNDN);
+  mpfr_set_flt(input.Get(), x, MPFR_RNDN);
+  Number exact(WIDE_PRECISION);
+  mpfr_exp(exact.Get(), input.Get(), MPFR_RNDN);
   return BoundaryDistance(exact, MpfrExpf(x));
 }
 
 double PowBoundaryDistance(float x, float y) {
   Number base(24);
   Number exponent(24);
-  mpfr_set_flt(base.get(), x, MPFR_RNDN);
-  mpfr_set_flt(exponent.get(), y, MPFR_RNDN);
-  Number exact(kWidePrecision);
-  mpfr_pow(exact.get(), base.get(), exponent.get(), MPFR_RNDN);
+  mpfr_set_flt(base.Get(), x, MPFR_RNDN);
+  mpfr_set_flt(exponent.Get(), y, MPFR_RNDN);
+  Number exact(WIDE_PRECISION);
+  mpfr_pow(exact.Get(), base.Get(), exponent.Get(), MPFR_RNDN);
   return BoundaryDistance(exact, MpfrPowf(x, y));
 }
 

@@ -14,11 +14,11 @@
 namespace tavik::exactmath {
 namespace {
 
-constexpr std::size_t kKeptMismatches = 20;
-constexpr std::size_t kKeptHardCases = 12;
-constexpr std::uint64_t kBlockSize = 1u << 16;
+constexpr std::size_t KEPT_MISMATCHES = 20;
+constexpr std::size_t KEPT_HARD_CASES = 12;
+constexpr std::uint64_t BLOCK_SIZE = 1u << 16;
 
-// The float that every value within kReferenceBound of v rounds to, if there is one. The
+// The float that every value within REFERENCE_BOUND of v rounds to, if there is one. The
 // interval is widened to twice the bound so that the rounding of its own ends cannot narrow it
 // below the bound.
 bool RoundIfClear(double v, float* rounded) {
@@ -26,7 +26,7 @@ bool RoundIfClear(double v, float* rounded) {
     *rounded = static_cast<float>(v);
     return true;
   }
-  const double margin = 2.0 * kReferenceBound * v;
+  const double margin = 2.0 * REFERENCE_BOUND * v;
   const float low = static_cast<float>(v - margin);
   const float high = static_cast<float>(v + margin);
   if (BitsOf(low) != BitsOf(high)) return false;
@@ -35,20 +35,20 @@ bool RoundIfClear(double v, float* rounded) {
 }
 
 void KeepHardCase(std::vector<HardCase>& closest, const HardCase& c) {
-  if (closest.size() == kKeptHardCases && c.distance >= closest.back().distance) return;
+  if (closest.size() == KEPT_HARD_CASES && c.distance >= closest.back().distance) return;
   const auto at = std::upper_bound(
       closest.begin(), closest.end(), c,
       [](const HardCase& a, const HardCase& b) { return a.distance < b.distance; });
   closest.insert(at, c);
-  if (closest.size() > kKeptHardCases) closest.pop_back();
+  if (closest.size() > KEPT_HARD_CASES) closest.pop_back();
 }
 
 void Record(SweepResult& result, float x, float y, float got, float expected) {
   ++result.checked;
   if (BitsOf(got) == BitsOf(expected)) return;
   ++result.mismatches;
-  if (result.firstMismatches.size() < kKeptMismatches) {
-    result.firstMismatches.push_back({x, y, got, expected});
+  if (result.first_mismatches.size() < KEPT_MISMATCHES) {
+    result.first_mismatches.push_back({x, y, got, expected});
   }
 }
 
@@ -63,7 +63,7 @@ void CheckExp(std::uint32_t bits, SweepResult& result) {
   }
   float expected;
   if (!RoundIfClear(std::exp(static_cast<double>(x)), &expected)) {
-    ++result.sentToMpfr;
+    ++result.sent_to_mpfr;
     expected = MpfrExpf(x);
     KeepHardCase(result.closest, {x, 0.0f, ExpBoundaryDistance(x)});
   }
@@ -75,7 +75,7 @@ void CheckPow(std::uint32_t bits, float y, SweepResult& result) {
   const float got = ExactPowf(x, y);
   float expected;
   if (!RoundIfClear(std::pow(static_cast<double>(x), static_cast<double>(y)), &expected)) {
-    ++result.sentToMpfr;
+    ++result.sent_to_mpfr;
     expected = MpfrPowf(x, y);
     KeepHardCase(result.closest, {x, y, PowBoundaryDistance(x, y)});
   }
@@ -86,15 +86,15 @@ void CheckPow(std::uint32_t bits, float y, SweepResult& result) {
 template <class Check>
 SweepResult SweepBits(std::uint64_t begin, std::uint64_t end, const Check& check) {
   const std::int64_t blocks =
-      static_cast<std::int64_t>((end - begin + kBlockSize - 1) / kBlockSize);
+      static_cast<std::int64_t>((end - begin + BLOCK_SIZE - 1) / BLOCK_SIZE);
   SweepResult total;
 #pragma omp parallel
   {
     SweepResult mine;
 #pragma omp for schedule(dynamic, 16)
     for (std::int64_t block = 0; block < blocks; ++block) {
-      const std::uint64_t first = begin + static_cast<std::uint64_t>(block) * kBlockSize;
-      const std::uint64_t last = std::min(first + kBlockSize, end);
+      const std::uint64_t first = begin + static_cast<std::uint64_t>(block) * BLOCK_SIZE;
+      const std::uint64_t last = std::min(first + BLOCK_SIZE, end);
       for (std::uint64_t bits = first; bits < last; ++bits) {
         check(static_cast<std::uint32_t>(bits), mine);
       }
@@ -109,10 +109,10 @@ SweepResult SweepBits(std::uint64_t begin, std::uint64_t end, const Check& check
 
 void SweepResult::Merge(const SweepResult& other) {
   checked += other.checked;
-  sentToMpfr += other.sentToMpfr;
+  sent_to_mpfr += other.sent_to_mpfr;
   mismatches += other.mismatches;
-  for (const Mismatch& m : other.firstMismatches) {
-    if (firstMismatches.size() < kKeptMismatches) firstMismatches.push_back(m);
+  for (const Mismatch& m : other.first_mismatches) {
+    if (first_mismatches.size() < KEPT_MISMATCHES) first_mismatches.push_back(m);
   }
   for (const HardCase& c : other.closest) KeepHardCase(closest, c);
 }
@@ -129,8 +129,8 @@ SweepResult SweepPow(float y) {
 
 double SampledReferenceError(int samples) {
   std::mt19937 random(12345);
-  std::uniform_real_distribution<float> expArgument(-104.0f, 89.0f);
-  std::uniform_int_distribution<std::uint32_t> positiveBits(1, 0x7f7fffff);
+  std::uniform_real_distribution<float> exp_argument(-104.0f, 89.0f);
+  std::uniform_int_distribution<std::uint32_t> positive_bits(1, 0x7f7fffff);
   std::uniform_int_distribution<int> root(1, 9);
   mpfr_t exact, input, exponent, error;
   mpfr_inits2(256, exact, input, exponent, error, static_cast<mpfr_ptr>(nullptr));
@@ -138,12 +138,12 @@ double SampledReferenceError(int samples) {
   for (int i = 0; i < samples; ++i) {
     double approximation;
     if (i % 2 == 0) {
-      const float x = expArgument(random);
+      const float x = exp_argument(random);
       approximation = std::exp(static_cast<double>(x));
       mpfr_set_flt(input, x, MPFR_RNDN);
       mpfr_exp(exact, input, MPFR_RNDN);
     } else {
-      const float x = FloatFromBits(positiveBits(random));
+      const float x = FloatFromBits(positive_bits(random));
       const float y = 1.0f / static_cast<float>(root(random));
       approximation = std::pow(static_cast<double>(x), static_cast<double>(y));
       mpfr_set_flt(input, x, MPFR_RNDN);

@@ -27,10 +27,10 @@ struct HardCase {
 
 struct SweepResult {
   std::uint64_t checked = 0;
-  std::uint64_t sentToMpfr = 0;
+  std::uint64_t sent_to_mpfr = 0;
   std::uint64_t mismatches = 0;
-  std::vector<Mismatch> firstMismatches;  // in no particular order
-  std::vector<HardCase> closest;          // nearest to a boundary first
+  std::vector<Mismatch> first_mismatches;  // in no particular order
+  std::vector<HardCase> closest;           // nearest to a boundary first
 
   void Merge(const SweepResult& other);
 };
@@ -47,6 +47,6 @@ SweepResult SweepPow(float y);
 double SampledReferenceError(int samples);
 
 // The bound the sweeps assume for the C library's double exp and pow.
-constexpr double kReferenceBound = 0x1p-44;
+constexpr double REFERENCE_BOUND = 0x1p-44;
 
 }  // namespace tavik::exactmath

@@ -63,9 +63,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 void PrintResult(const char* name, const SweepResult& r, double seconds) {
   std::printf("%s: checked %llu, sent to MPFR %llu, mismatches %llu, %.1f s\n", name,
               static_cast<unsigned long long>(r.checked),
-              static_cast<unsigned long long>(r.sentToMpfr),
+              static_cast<unsigned long long>(r.sent_to_mpfr),
               static_cast<unsigned long long>(r.mismatches), seconds);
-  for (const Mismatch& m : r.firstMismatches) {
+  for (const Mismatch& m : r.first_mismatches) {
     std::printf("  MISMATCH x = %a, y = %a: got %a, correctly rounded %a\n",
                 static_cast<double>(m.x), static_cast<double>(m.y), static_cast<double>(m.got),
                 static_cast<double>(m.expected));
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     std::printf(
         "first stage: C library double exp/pow, largest relative error in 200000 samples"
         " 2^%.2f, assumed bound 2^%.0f\n",
-        std::log2(seen), std::log2(tavik::exactmath::kReferenceBound));
-    if (seen > tavik::exactmath::kReferenceBound / 16) {
+        std::log2(seen), std::log2(tavik::exactmath::REFERENCE_BOUND));
+    if (seen > tavik::exactmath::REFERENCE_BOUND / 16) {
       std::printf("the C library's double exp/pow is too inaccurate for the first stage\n");
       return 2;
     }

@@ -32,8 +32,8 @@ using tavik::inprocess::InProcessHost;
 using tavik::inprocess::PixelDepth;
 using tavik::inprocess::PixelValue;
 
-constexpr int kWarmUpFrames = 100;
-constexpr long kAllowedGrowthBytes = 2L << 20;
+constexpr int WARM_UP_FRAMES = 100;
+constexpr long ALLOWED_GROWTH_BYTES = 2L << 20;
 
 long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -60,12 +60,12 @@ HostWorld PatternWorld(PixelDepth depth, A_long size) {
 }
 
 struct Figures {
-  long rssAfterWarmUp = 0;
-  long rssPeak = 0;
-  long rssEnd = 0;
-  unsigned long long peakHandleBytes = 0;
-  std::size_t uncleanCommands = 0;
-  std::size_t failedCommands = 0;
+  long rss_after_warm_up = 0;
+  long rss_peak = 0;
+  long rss_end = 0;
+  unsigned long long peak_handle_bytes = 0;
+  std::size_t unclean_commands = 0;
+  std::size_t failed_commands = 0;
 };
 
 }  // namespace
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
   }
 
   Figures figures;
-  const auto afterCommand = [&](PF_Err err) {
-    if (err != PF_Err_NONE) ++figures.failedCommands;
+  const auto after_command = [&](PF_Err err) {
+    if (err != PF_Err_NONE) ++figures.failed_commands;
     if (!host.ledger().Clean()) {
-      if (figures.uncleanCommands++ == 0)
+      if (figures.unclean_commands++ == 0)
         std::fprintf(stderr, "%s", host.ledger().Report().c_str());
     }
     // The host's call log would otherwise grow with the session and hide the module's memory.
@@ -116,38 +116,39 @@ int main(int argc, char** argv) {
     setup.downsample_y = setup.downsample_x;
     // The classic command has no float worlds.
     const bool classic = frame % 4 == 3 && depths[d] != PixelDepth::k32;
-    afterCommand(classic ? host.Render(setup) : host.SmartFrame(setup));
-    if (frame % 50 == 0) afterCommand(host.UpdateParamsUI());
+    after_command(classic ? host.Render(setup) : host.SmartFrame(setup));
+    if (frame % 50 == 0) after_command(host.UpdateParamsUI());
 
     const long rss = ResidentBytes();
-    if (frame + 1 == kWarmUpFrames) figures.rssAfterWarmUp = rss;
-    if (frame + 1 >= kWarmUpFrames && rss > figures.rssPeak) figures.rssPeak = rss;
-    if (host.handles().PeakBytes() > figures.peakHandleBytes) {
-      figures.peakHandleBytes = host.handles().PeakBytes();
+    if (frame + 1 == WARM_UP_FRAMES) figures.rss_after_warm_up = rss;
+    if (frame + 1 >= WARM_UP_FRAMES && rss > figures.rss_peak) figures.rss_peak = rss;
+    if (host.handles().PeakBytes() > figures.peak_handle_bytes) {
+      figures.peak_handle_bytes = host.handles().PeakBytes();
     }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  figures.rssEnd = ResidentBytes();
+  figures.rss_end = ResidentBytes();
 
-  const long growth = figures.rssEnd - figures.rssAfterWarmUp;
+  const long growth = figures.rss_end - figures.rss_after_warm_up;
   std::printf("frames                       %d of %d x %d (8, 16, float; current and legacy)\n",
               frames, size, size);
   std::printf("time                         %.1f s, %.2f ms per frame\n", seconds,
               1000.0 * seconds / frames);
-  std::printf("resident after frame %d     %.2f MiB\n", kWarmUpFrames,
-              static_cast<double>(figures.rssAfterWarmUp) / (1 << 20));
+  std::printf("resident after frame %d     %.2f MiB\n", WARM_UP_FRAMES,
+              static_cast<double>(figures.rss_after_warm_up) / (1 << 20));
   std::printf("resident peak after warm-up  %.2f MiB\n",
-              static_cast<double>(figures.rssPeak) / (1 << 20));
+              static_cast<double>(figures.rss_peak) / (1 << 20));
   std::printf("resident at the end          %.2f MiB (growth %+ld KiB)\n",
-              static_cast<double>(figures.rssEnd) / (1 << 20), growth / 1024);
+              static_cast<double>(figures.rss_end) / (1 << 20), growth / 1024);
   std::printf("host handles live at the end %zu (%llu bytes); peak of live handle bytes %llu\n",
               host.handles().LiveCount(),
-              static_cast<unsigned long long>(host.handles().LiveBytes()), figures.peakHandleBytes);
-  std::printf("commands with ledger not clean %zu, failed commands %zu\n", figures.uncleanCommands,
-              figures.failedCommands);
-  const bool flat = figures.rssAfterWarmUp > 0 && growth <= kAllowedGrowthBytes;
-  const bool clean = figures.uncleanCommands == 0 && figures.failedCommands == 0 &&
+              static_cast<unsigned long long>(host.handles().LiveBytes()),
+              figures.peak_handle_bytes);
+  std::printf("commands with ledger not clean %zu, failed commands %zu\n", figures.unclean_commands,
+              figures.failed_commands);
+  const bool flat = figures.rss_after_warm_up > 0 && growth <= ALLOWED_GROWTH_BYTES;
+  const bool clean = figures.unclean_commands == 0 && figures.failed_commands == 0 &&
                      host.handles().LiveCount() == 0;
   std::printf("%s\n", flat && clean ? "soak: flat and clean" : "soak: FAILED");
   return flat && clean ? 0 : 1;

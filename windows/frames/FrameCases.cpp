@@ -62,8 +62,8 @@ float FloatAlpha(std::uint32_t h, bool transparent) {
 const std::vector<FrameCase>& FrameCases() {
   static const std::vector<FrameCase> cases = [] {
     std::vector<FrameCase> all;
-    const RenderCommand smart = RenderCommand::kSmart;
-    const RenderCommand classic = RenderCommand::kClassic;
+    const RenderCommand smart = RenderCommand::SMART;
+    const RenderCommand classic = RenderCommand::CLASSIC;
     for (PixelDepth depth : {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32}) {
       const std::string bits = std::to_string(static_cast<int>(depth));
       all.push_back({"smart_current_" + bits,

@@ -14,7 +14,7 @@
 namespace tavik::crosscheck {
 
 // The host command that renders the frame.
-enum class RenderCommand { kSmart, kClassic };
+enum class RenderCommand { SMART, CLASSIC };
 
 struct FrameCase {
   std::string name;  // also the name of the file that holds its result

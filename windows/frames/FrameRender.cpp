@@ -57,7 +57,7 @@ FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame) {
   setup.downsample_x = frame.downsample;
   setup.downsample_y = frame.downsample;
 
-  const bool smart = frame.command == RenderCommand::kSmart;
+  const bool smart = frame.command == RenderCommand::SMART;
   const PF_Err err = smart ? host.SmartFrame(setup) : host.Render(setup);
   if (err != PF_Err_NONE) {
     result.problem = Failed(smart ? "smart render" : "classic render", err);

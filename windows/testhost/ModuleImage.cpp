@@ -81,15 +81,15 @@ std::vector<std::string> ReadImportedLibraries(HMODULE module) {
 }
 
 bool IsSystemLibrary(const std::string& name) {
-  static const std::array<const char*, 7> kSystemLibraries = {
+  static const std::array<const char*, 7> system_libraries = {
       "kernel32.dll", "ntdll.dll",  "msvcrt.dll", "ucrtbase.dll",
       "advapi32.dll", "user32.dll", "bcrypt.dll"};
   const std::string lower = Lower(name);
   if (lower.rfind("api-ms-win-", 0) == 0) {
     return true;
   }
-  return std::find(kSystemLibraries.begin(), kSystemLibraries.end(), lower) !=
-         kSystemLibraries.end();
+  return std::find(system_libraries.begin(), system_libraries.end(), lower) !=
+         system_libraries.end();
 }
 
 }  // namespace tavik::wintest

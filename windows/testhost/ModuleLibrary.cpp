@@ -49,10 +49,10 @@ ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
 }
 
 PF_EntryPointFunc ModuleLibrary::EntryPoint() const {
-  const FARPROC address = GetProcAddress(module_, kEntryPointName);
+  const FARPROC address = GetProcAddress(module_, ENTRY_POINT_NAME);
   if (address == nullptr) {
-    throw std::runtime_error(std::string(kModuleFileName) + " does not export " + kEntryPointName +
-                             ": " + WindowsErrorText(GetLastError()));
+    throw std::runtime_error(std::string(MODULE_FILE_NAME) + " does not export " +
+                             ENTRY_POINT_NAME + ": " + WindowsErrorText(GetLastError()));
   }
   // The loader hands back every export as FARPROC; the export is the host's entry point.
   return reinterpret_cast<PF_EntryPointFunc>(reinterpret_cast<void*>(address));

@@ -10,8 +10,8 @@
 
 namespace tavik::wintest {
 
-inline constexpr const char* kModuleFileName = "TavikBlur.aex";
-inline constexpr const char* kEntryPointName = "entryPointFunc";
+inline constexpr const char* MODULE_FILE_NAME = "TavikBlur.aex";
+inline constexpr const char* ENTRY_POINT_NAME = "entryPointFunc";
 
 // The system's text for a Windows error code, with the code itself.
 std::string WindowsErrorText(DWORD code);
@@ -20,7 +20,7 @@ std::string WindowsErrorText(DWORD code);
 class ModuleLibrary {
  public:
   // Throws std::runtime_error naming the file and the system's reason when loading fails.
-  explicit ModuleLibrary(const char* file_name = kModuleFileName);
+  explicit ModuleLibrary(const char* file_name = MODULE_FILE_NAME);
   ~ModuleLibrary();
   ModuleLibrary(ModuleLibrary&& other) noexcept;
   ModuleLibrary& operator=(ModuleLibrary&& other) noexcept;

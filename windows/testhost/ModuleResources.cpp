@@ -58,13 +58,13 @@ std::vector<LANGID> ResourceLanguages(HMODULE module, const char* type, WORD id)
 
 std::vector<unsigned char> ReadRegistrationResource(HMODULE module) {
   const std::vector<LANGID> languages =
-      ResourceLanguages(module, kRegistrationType, kRegistrationId);
-  if (languages != std::vector<LANGID>{kRegistrationLanguage}) {
+      ResourceLanguages(module, REGISTRATION_TYPE, REGISTRATION_ID);
+  if (languages != std::vector<LANGID>{REGISTRATION_LANGUAGE}) {
     throw std::runtime_error("registration resource languages: " + LanguageList(languages) +
-                             "; expected only " + std::to_string(kRegistrationLanguage));
+                             "; expected only " + std::to_string(REGISTRATION_LANGUAGE));
   }
-  HRSRC found = FindResourceExA(module, kRegistrationType, MAKEINTRESOURCEA(kRegistrationId),
-                                kRegistrationLanguage);
+  HRSRC found = FindResourceExA(module, REGISTRATION_TYPE, MAKEINTRESOURCEA(REGISTRATION_ID),
+                                REGISTRATION_LANGUAGE);
   HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
   const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (data == nullptr) {

@@ -9,9 +9,9 @@
 
 namespace tavik::wintest {
 
-inline constexpr const char* kRegistrationType = "PIPL";
-inline constexpr WORD kRegistrationId = 16000;
-inline constexpr LANGID kRegistrationLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+inline constexpr const char* REGISTRATION_TYPE = "PIPL";
+inline constexpr WORD REGISTRATION_ID = 16000;
+inline constexpr LANGID REGISTRATION_LANGUAGE = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
 // Resource types, by name ("PIPL") or as "#<number>" for numbered types.
 std::vector<std::string> ResourceTypes(HMODULE module);

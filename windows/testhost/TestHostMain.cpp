@@ -26,8 +26,8 @@ int Run(const std::string& folder) {
   const std::vector<unsigned char> registration =
       wintest::ReadRegistrationResource(module.Handle());
   std::printf("%s: registration resource %s #%u, language %u, %zu bytes\n",
-              wintest::kModuleFileName, wintest::kRegistrationType, wintest::kRegistrationId,
-              wintest::kRegistrationLanguage, registration.size());
+              wintest::MODULE_FILE_NAME, wintest::REGISTRATION_TYPE, wintest::REGISTRATION_ID,
+              wintest::REGISTRATION_LANGUAGE, registration.size());
   const PF_EntryPointFunc entry = module.EntryPoint();
 
   int failures = 0;

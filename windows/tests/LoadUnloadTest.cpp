@@ -20,7 +20,7 @@
 namespace tavik::wintest {
 namespace {
 
-constexpr int kCycles = 40;
+constexpr int CYCLES = 40;
 
 int ThreadsOfThisProcess() {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
@@ -46,7 +46,7 @@ TEST(LoadUnload, UnloadsRightAfterRendersNeitherCrashNorChangeTheFrames) {
   std::vector<unsigned char> first_current;
   std::vector<unsigned char> first_legacy;
   const int threads_before = ThreadsOfThisProcess();
-  for (int cycle = 0; cycle < kCycles; ++cycle) {
+  for (int cycle = 0; cycle < CYCLES; ++cycle) {
     {
       ModuleLibrary module;
       const crosscheck::FrameResult a = crosscheck::RenderFrame(module.EntryPoint(), current);
@@ -60,7 +60,7 @@ TEST(LoadUnload, UnloadsRightAfterRendersNeitherCrashNorChangeTheFrames) {
       ASSERT_EQ(a.pixels, first_current) << "cycle " << cycle;
       ASSERT_EQ(b.pixels, first_legacy) << "cycle " << cycle;
     }
-    ASSERT_NE(GetModuleHandleA(kModuleFileName), nullptr)
+    ASSERT_NE(GetModuleHandleA(MODULE_FILE_NAME), nullptr)
         << "unmapped by FreeLibrary while its worker threads live, cycle " << cycle;
   }
   // Pinned, the module reuses one thread team however often it is loaded.

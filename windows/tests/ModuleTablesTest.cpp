@@ -12,14 +12,14 @@ namespace {
 
 TEST_F(LoadedModule, ExportsEntryPointAloneAtOrdinalOneUnderTheModuleName) {
   const ExportTable table = ReadExportTable(Module());
-  EXPECT_EQ(table.module_name, kModuleFileName);
+  EXPECT_EQ(table.module_name, MODULE_FILE_NAME);
   EXPECT_EQ(table.ordinal_base, 1u);
   EXPECT_EQ(table.address_count, 1u);
   ASSERT_EQ(table.functions.size(), 1u);
   EXPECT_EQ(table.functions[0].ordinal, 1u);
-  EXPECT_EQ(table.functions[0].name, kEntryPointName);
+  EXPECT_EQ(table.functions[0].name, ENTRY_POINT_NAME);
 
-  const FARPROC by_name = GetProcAddress(Module(), kEntryPointName);
+  const FARPROC by_name = GetProcAddress(Module(), ENTRY_POINT_NAME);
   EXPECT_NE(by_name, nullptr);
   EXPECT_EQ(GetProcAddress(Module(), MAKEINTRESOURCEA(1)), by_name);
 }
@@ -28,7 +28,7 @@ TEST_F(LoadedModule, ImportsOnlySystemLibraries) {
   const std::vector<std::string> libraries = ReadImportedLibraries(Module());
   ASSERT_FALSE(libraries.empty());
   for (const std::string& library : libraries) {
-    EXPECT_TRUE(IsSystemLibrary(library)) << kModuleFileName << " imports " << library;
+    EXPECT_TRUE(IsSystemLibrary(library)) << MODULE_FILE_NAME << " imports " << library;
   }
 }
 

@@ -13,7 +13,7 @@
 namespace tavik::wintest {
 namespace {
 
-constexpr std::size_t kRegistrationSize = 298;
+constexpr std::size_t REGISTRATION_SIZE = 298;
 
 std::vector<unsigned char> LinuxRegistrationResource() {
   std::ifstream file(TAVIK_LINUX_PIPL_FILE, std::ios::binary);
@@ -29,27 +29,27 @@ std::vector<unsigned char> LinuxRegistrationResource() {
 
 TEST_F(LoadedModule, RegistrationResourceHoldsTheLinuxBuildsBytes) {
   const std::vector<unsigned char> linux_bytes = LinuxRegistrationResource();
-  ASSERT_EQ(linux_bytes.size(), kRegistrationSize);
+  ASSERT_EQ(linux_bytes.size(), REGISTRATION_SIZE);
   const std::vector<unsigned char> module_bytes = ReadRegistrationResource(Module());
-  ASSERT_EQ(module_bytes.size(), kRegistrationSize);
-  for (std::size_t i = 0; i < kRegistrationSize; ++i) {
+  ASSERT_EQ(module_bytes.size(), REGISTRATION_SIZE);
+  for (std::size_t i = 0; i < REGISTRATION_SIZE; ++i) {
     ASSERT_EQ(module_bytes[i], linux_bytes[i]) << "first difference at byte " << i;
   }
 }
 
 TEST_F(LoadedModule, CarriesTheRegistrationResourceAndNothingElse) {
-  EXPECT_EQ(ResourceTypes(Module()), std::vector<std::string>{kRegistrationType});
-  EXPECT_EQ(ResourceNames(Module(), kRegistrationType),
-            std::vector<std::string>{"#" + std::to_string(kRegistrationId)});
-  EXPECT_EQ(ResourceLanguages(Module(), kRegistrationType, kRegistrationId),
-            std::vector<LANGID>{kRegistrationLanguage});
+  EXPECT_EQ(ResourceTypes(Module()), std::vector<std::string>{REGISTRATION_TYPE});
+  EXPECT_EQ(ResourceNames(Module(), REGISTRATION_TYPE),
+            std::vector<std::string>{"#" + std::to_string(REGISTRATION_ID)});
+  EXPECT_EQ(ResourceLanguages(Module(), REGISTRATION_TYPE, REGISTRATION_ID),
+            std::vector<LANGID>{REGISTRATION_LANGUAGE});
 }
 
 // A library that carries the same bytes in German: the resource finder may hand them out for an
 // English request, so reading the registration resource has to refuse it.
 TEST(RegistrationResourceLanguage, RefusesAResourceInAnotherLanguage) {
   ModuleLibrary german("TavikGermanRegistration.dll");
-  ASSERT_EQ(ResourceLanguages(german.Handle(), kRegistrationType, kRegistrationId),
+  ASSERT_EQ(ResourceLanguages(german.Handle(), REGISTRATION_TYPE, REGISTRATION_ID),
             std::vector<LANGID>{MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)});
   try {
     ReadRegistrationResource(german.Handle());

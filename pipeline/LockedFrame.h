@@ -8,10 +8,10 @@
 
 namespace tavik {
 
-struct FrameWork {
+struct LockedFrame {
   const std::uint8_t* mask;
-  float* planeA;
-  float* planeB;
+  float* plane_a;
+  float* plane_b;
   float* taps;
   std::int32_t width;
   std::int32_t height;
