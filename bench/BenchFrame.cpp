@@ -54,26 +54,26 @@ double PassTaps(const BenchFrame& frame, std::int32_t radius, bool columns, std:
   const std::int32_t along = columns ? frame.height : frame.width;
   double taps = 0.0;
   for (std::int32_t line = 0; line < lines; ++line) {
-    std::int32_t runStart = 0;
+    std::int32_t run_start = 0;
     for (std::int32_t i = 0; i <= along; ++i) {
       const bool opaque =
           i < along && frame.mask[columns ? static_cast<std::size_t>(i) * frame.width + line
                                           : static_cast<std::size_t>(line) * frame.width + i] != 0;
       if (opaque) continue;
-      const std::int32_t length = i - runStart;
+      const std::int32_t length = i - run_start;
       for (std::int32_t k = 0; k < length; ++k) {
         taps += 1 + std::min(radius, k) + std::min(radius, length - 1 - k);
       }
-      runStart = i + 1;
+      run_start = i + 1;
     }
   }
   return taps;
 }
 
 std::int32_t LinesWithinBudget(std::int32_t lines, std::int32_t along, std::int32_t radius,
-                               double pixelTapBudget) {
-  const double perLine = static_cast<double>(along) * (2.0 * radius + 1.0);
-  const auto affordable = static_cast<std::int32_t>(pixelTapBudget / perLine);
+                               double pixel_tap_budget) {
+  const double per_line = static_cast<double>(along) * (2.0 * radius + 1.0);
+  const auto affordable = static_cast<std::int32_t>(pixel_tap_budget / per_line);
   return std::clamp(affordable, 6, lines);
 }
 

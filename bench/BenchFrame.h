@@ -26,6 +26,6 @@ double PassTaps(const BenchFrame& frame, std::int32_t radius, bool columns, std:
 // How many of `lines` lines (each `along` pixels long) to run so that a plain pass stays near a
 // fixed amount of work; the benchmarks scale their time back up to the whole frame.
 std::int32_t LinesWithinBudget(std::int32_t lines, std::int32_t along, std::int32_t radius,
-                               double pixelTapBudget);
+                               double pixel_tap_budget);
 
 }  // namespace tavik::bench

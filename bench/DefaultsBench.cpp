@@ -41,8 +41,8 @@ void FillFloatWorld(const BenchFrame& frame, HostWorld& world) {
 void DefaultFrameThroughHost(benchmark::State& state) {
   const bool masked = state.range(0) != 0;
   const BenchFrame& frame = Frame(WIDTH, HEIGHT, masked);
-  HostWorld input(PixelDepth::k32, WIDTH, HEIGHT);
-  HostWorld output(PixelDepth::k32, WIDTH, HEIGHT);
+  HostWorld input(PixelDepth::BITS_32, WIDTH, HEIGHT);
+  HostWorld output(PixelDepth::BITS_32, WIDTH, HEIGHT);
   FillFloatWorld(frame, input);
   inprocess::FrameSetup setup;
   setup.input = &input;
@@ -50,7 +50,7 @@ void DefaultFrameThroughHost(benchmark::State& state) {
 
   // Parameters stay at their defaults; an untimed first frame fills the host's pool, as every
   // frame after a sequence's first finds it.
-  inprocess::InProcessHost host(entryPointFunc, inprocess::HostPolicy::kProduction);
+  inprocess::InProcessHost host(entryPointFunc, inprocess::HostPolicy::PRODUCTION);
   if (host.GlobalSetup() != PF_Err_NONE || host.ParamsSetup() != PF_Err_NONE ||
       host.SmartFrame(setup) != PF_Err_NONE) {
     state.SkipWithError("the module refused the frame");
@@ -85,8 +85,8 @@ void DefaultFramePassesAlone(benchmark::State& state) {
     for (std::int32_t i = 0; i < plan.RepetitionCount(); ++i) {
       const CurrentRepetition repetition = plan.Repetition(i);
       BuildCurrentKernel(taps.data(), repetition.r, repetition.radius);
-      RunCurrentBands(passes.currentRow, rows, a_to_b, repetition.radius);
-      RunCurrentBands(passes.currentColumn, columns, b_to_a, repetition.radius);
+      RunCurrentBands(passes.current_row, rows, a_to_b, repetition.radius);
+      RunCurrentBands(passes.current_column, columns, b_to_a, repetition.radius);
     }
     benchmark::ClobberMemory();
   }

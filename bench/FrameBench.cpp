@@ -36,7 +36,7 @@ HostWorld& InputWorld(std::int32_t width, std::int32_t height, bool masked) {
   if (found != worlds.end()) return found->second;
 
   const BenchFrame& frame = Frame(width, height, masked);
-  HostWorld world(PixelDepth::k8, width, height);
+  HostWorld world(PixelDepth::BITS_8, width, height);
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
       const std::size_t p = static_cast<std::size_t>(y) * width + x;
@@ -51,13 +51,13 @@ HostWorld& InputWorld(std::int32_t width, std::int32_t height, bool masked) {
 }
 
 void FrameBenchmark(benchmark::State& state) {
-  const bool fullHd = state.range(0) == 1080;
+  const bool full_hd = state.range(0) == 1080;
   const bool masked = state.range(1) != 0;
   const auto amount = static_cast<double>(state.range(2));
   const bool legacy = state.range(3) != 0;
   const bool fast = state.range(4) != 0;
-  const std::int32_t width = fullHd ? 1920 : 3840;
-  const std::int32_t height = fullHd ? 1080 : 2160;
+  const std::int32_t width = full_hd ? 1920 : 3840;
+  const std::int32_t height = full_hd ? 1080 : 2160;
 
   if (fast) {
     unsetenv("TAVIK_PASSES");
@@ -65,26 +65,26 @@ void FrameBenchmark(benchmark::State& state) {
     setenv("TAVIK_PASSES", "plain", 1);
   }
   HostWorld& in = InputWorld(width, height, masked);
-  HostWorld out(PixelDepth::k8, width, height);
+  HostWorld out(PixelDepth::BITS_8, width, height);
   inprocess::FrameSetup frame;
   frame.input = &in;
   frame.output = &out;
 
-  inprocess::InProcessHost host(entryPointFunc, inprocess::HostPolicy::kProduction);
+  inprocess::InProcessHost host(entryPointFunc, inprocess::HostPolicy::PRODUCTION);
   if (host.GlobalSetup() != PF_Err_NONE || host.ParamsSetup() != PF_Err_NONE) {
     state.SkipWithError("the module refused setup");
     return;
   }
-  host.params().SetSlider(BLUR_REPEAT, 1);
-  host.params().SetCheckbox(BLUR_LEGACY, legacy ? 1 : 0);
+  host.Params().SetSlider(BLUR_REPEAT, 1);
+  host.Params().SetCheckbox(BLUR_LEGACY, legacy ? 1 : 0);
   // An untimed frame of the same size first, so that timed frames find the host's pool filled;
   // amount 1 keeps it short.
-  host.params().SetFloat(BLUR_AMOUNT, 1.0);
+  host.Params().SetFloat(BLUR_AMOUNT, 1.0);
   if (host.SmartFrame(frame) != PF_Err_NONE) {
     state.SkipWithError("the frame failed");
     return;
   }
-  host.params().SetFloat(BLUR_AMOUNT, amount);
+  host.Params().SetFloat(BLUR_AMOUNT, amount);
 
   for (auto _ : state) {
     if (host.SmartFrame(frame) != PF_Err_NONE) {

@@ -17,13 +17,13 @@ namespace {
 constexpr double TAP_BUDGET = 2e9;
 
 void OpenCvSepFilter(benchmark::State& state) {
-  const bool fullHd = state.range(0) == 1080;
+  const bool full_hd = state.range(0) == 1080;
   const auto radius = static_cast<std::int32_t>(state.range(1));
   const bool columns = state.range(2) != 0;
   const char* threads = std::getenv("TAVIK_BENCH_THREADS");
   cv::setNumThreads(threads ? std::atoi(threads) : 2);
 
-  BenchFrame& frame = Frame(fullHd ? 1920 : 3840, fullHd ? 1080 : 2160, false);
+  BenchFrame& frame = Frame(full_hd ? 1920 : 3840, full_hd ? 1080 : 2160, false);
   const std::int32_t lines = columns ? frame.width : frame.height;
   const std::int32_t along = columns ? frame.height : frame.width;
   const std::int32_t run = LinesWithinBudget(lines, along, radius, TAP_BUDGET);

@@ -19,14 +19,14 @@ namespace {
 constexpr double PLAIN_TAP_BUDGET = 3e8;
 
 void PassBenchmark(benchmark::State& state) {
-  const bool fullHd = state.range(0) == 1080;
+  const bool full_hd = state.range(0) == 1080;
   const bool masked = state.range(1) != 0;
   const auto radius = static_cast<std::int32_t>(state.range(2));
   const bool legacy = state.range(3) != 0;
   const bool columns = state.range(4) != 0;
   const bool fast = state.range(5) != 0;
 
-  BenchFrame& frame = Frame(fullHd ? 1920 : 3840, fullHd ? 1080 : 2160, masked);
+  BenchFrame& frame = Frame(full_hd ? 1920 : 3840, full_hd ? 1080 : 2160, masked);
   const PassLevel level = fast ? SelectPassLevel() : PassLevel::PLAIN;
   const PassSet passes = PassesFor(level);
 
@@ -56,9 +56,9 @@ void PassBenchmark(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 
-  const double frameTaps = PassTaps(frame, radius, columns, lines);
-  state.counters["pixel_taps"] = frameTaps;
-  state.counters["frame_scale"] = frameTaps / PassTaps(frame, radius, columns, run);
+  const double frame_taps = PassTaps(frame, radius, columns, lines);
+  state.counters["pixel_taps"] = frame_taps;
+  state.counters["frame_scale"] = frame_taps / PassTaps(frame, radius, columns, run);
   state.SetLabel(PassLevelName(level));
 }
 

@@ -52,9 +52,9 @@ class Script {
   Script(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
 
   std::vector<std::string> Run() {
-    host_.handles().SetLimit(HANDLE_LIMIT);
-    host_.SetInstanceOrigin(in_.Bool() ? inprocess::InstanceOrigin::kOldProject
-                                       : inprocess::InstanceOrigin::kNew);
+    host_.Handles().SetLimit(HANDLE_LIMIT);
+    host_.SetInstanceOrigin(in_.Bool() ? inprocess::InstanceOrigin::OLD_PROJECT
+                                       : inprocess::InstanceOrigin::NEW);
     // The host sets the module up once when it loads it, before anything else.
     Expect(host_.GlobalSetup() == PF_Err_NONE, "global setup failed");
     Expect(host_.ParamsSetup() == PF_Err_NONE, "parameter setup failed");
@@ -74,8 +74,8 @@ class Script {
 
   void RunCommand(Command command) {
     const std::optional<PlannedFault> fault = DecodeFault(in_);
-    host_.ledger().ClearCalls();
-    host_.faults().Clear();
+    host_.HostLedger().ClearCalls();
+    host_.Faults().Clear();
     host_.SetInDataEdit(nullptr);
     if (fault) PlanFault(host_, *fault);
 
@@ -106,7 +106,7 @@ class Script {
         name = "update params UI";
         err = host_.UpdateParamsUI();
         if (!fault) {
-          Expect((host_.aegp().Flags(BLUR_SMOOTHNESS) & AEGP_DynStreamFlag_HIDDEN) != 0,
+          Expect((host_.Aegp().Flags(BLUR_SMOOTHNESS) & AEGP_DynStreamFlag_HIDDEN) != 0,
                  "update params UI: Blur Smoothness not hidden");
         }
         break;
@@ -148,11 +148,11 @@ class Script {
   }
 
   void CheckLedger(const std::string& name, const std::optional<PlannedFault>& fault) {
-    inprocess::Ledger& ledger = host_.ledger();
+    inprocess::Ledger& ledger = host_.HostLedger();
     if (ledger.Clean()) return;
     std::size_t held = 0;
-    for (Holding kind : {Holding::kSuite, Holding::kHandle, Holding::kHandleLock,
-                         Holding::kParamCheckout, Holding::kEffectRef, Holding::kStreamRef}) {
+    for (Holding kind : {Holding::SUITE, Holding::HANDLE, Holding::HANDLE_LOCK,
+                         Holding::PARAM_CHECKOUT, Holding::EFFECT_REF, Holding::STREAM_REF}) {
       if (!KeptByRefusal(fault, kind)) held += ledger.HeldOf(kind);
     }
     if (held == 0 && ledger.Violations().empty()) {
@@ -166,8 +166,8 @@ class Script {
   PF_Err RunFrame(Command command, const std::optional<PlannedFault>& fault) {
     const bool smart = command == Command::SMART_FRAME;
     // The classic command has no float worlds.
-    static const PixelDepth smart_depths[] = {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32};
-    static const PixelDepth classic_depths[] = {PixelDepth::k8, PixelDepth::k16};
+    static const PixelDepth smart_depths[] = {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32};
+    static const PixelDepth classic_depths[] = {PixelDepth::BITS_8, PixelDepth::BITS_16};
     const PixelDepth depth = smart ? in_.Pick(smart_depths) : in_.Pick(classic_depths);
     const WorldShape input_shape = DecodeShape(in_, depth);
     const std::uint8_t output_choice = in_.Byte();

@@ -18,14 +18,14 @@ constexpr A_long A_LONG_MAX = std::numeric_limits<A_long>::max();
 constexpr FaultTarget FAULT_TARGETS[] = {
     {"AcquireSuite", false, Outcome::RAISES, std::nullopt},
     {"AcquireSuite", true, Outcome::RAISES, std::nullopt},
-    {"ReleaseSuite", false, Outcome::IGNORED, Holding::kSuite},
+    {"ReleaseSuite", false, Outcome::IGNORED, Holding::SUITE},
     {"checkout_layer", false, Outcome::ANSWERED, std::nullopt},
     {"checkout_layer_pixels", false, Outcome::ANSWERED, std::nullopt},
     {"checkout_layer_pixels", true, Outcome::NO_WORLD, std::nullopt},
     {"checkout_output", false, Outcome::ANSWERED, std::nullopt},
     {"checkout_output", true, Outcome::NO_WORLD, std::nullopt},
     {"checkout_param", false, Outcome::ANSWERED, std::nullopt},
-    {"checkin_param", false, Outcome::ANSWERED, Holding::kParamCheckout},
+    {"checkin_param", false, Outcome::ANSWERED, Holding::PARAM_CHECKOUT},
     {"copy", false, Outcome::ANSWERED, std::nullopt},
     {"add_param", false, Outcome::ANSWERED, std::nullopt},
     {"host_new_handle", false, Outcome::KEEPS_COPY, std::nullopt},
@@ -34,10 +34,10 @@ constexpr FaultTarget FAULT_TARGETS[] = {
     {"host_lock_handle", true, Outcome::KEEPS_COPY, std::nullopt},
     {"AEGP_GetNewEffectForEffect", false, Outcome::ANSWERED, std::nullopt},
     {"AEGP_GetNewEffectForEffect", true, Outcome::IGNORED, std::nullopt},
-    {"AEGP_DisposeEffect", false, Outcome::ANSWERED, Holding::kEffectRef},
+    {"AEGP_DisposeEffect", false, Outcome::ANSWERED, Holding::EFFECT_REF},
     {"AEGP_GetNewEffectStreamByIndex", false, Outcome::IGNORED, std::nullopt},
     {"AEGP_GetNewEffectStreamByIndex", true, Outcome::IGNORED, std::nullopt},
-    {"AEGP_DisposeStream", false, Outcome::IGNORED, Holding::kStreamRef},
+    {"AEGP_DisposeStream", false, Outcome::IGNORED, Holding::STREAM_REF},
     {"AEGP_GetDynamicStreamFlags", false, Outcome::IGNORED, std::nullopt},
     {"AEGP_SetDynamicStreamFlag", false, Outcome::IGNORED, std::nullopt},
 };
@@ -80,9 +80,9 @@ void PlanFault(InProcessHost& host, const PlannedFault& fault) {
   if (fault.target == nullptr) {
     host.SetInDataEdit([](PF_InData& in_data) { in_data.pica_basicP = nullptr; });
   } else if (fault.target->hands_back_null) {
-    host.faults().NullResult(fault.target->call, fault.nth, fault.subject);
+    host.Faults().NullResult(fault.target->call, fault.nth, fault.subject);
   } else {
-    host.faults().Fail(fault.target->call, fault.code, fault.nth, fault.subject);
+    host.Faults().Fail(fault.target->call, fault.code, fault.nth, fault.subject);
   }
 }
 
@@ -90,7 +90,7 @@ void PlanFault(InProcessHost& host, const PlannedFault& fault) {
 bool Fired(InProcessHost& host, const PlannedFault& fault) {
   if (fault.target == nullptr) return true;
   // A suite call's arguments are its subject, the key the fault plan matched it by.
-  const std::vector<std::string> arguments = host.ledger().ArgumentsOf(fault.target->call);
+  const std::vector<std::string> arguments = host.HostLedger().ArgumentsOf(fault.target->call);
   const std::ptrdiff_t matching =
       fault.subject.empty() ? static_cast<std::ptrdiff_t>(arguments.size())
                             : std::count(arguments.begin(), arguments.end(), fault.subject);

@@ -14,7 +14,7 @@ namespace tavik::fuzz {
 // Refused releases leave the refused item with the host: the ledger then holds it, and only it.
 struct FaultTarget {
   const char* call;
-  bool hands_back_null;  // FaultKind::kNullResult rather than kFail
+  bool hands_back_null;  // FaultKind::NULL_RESULT rather than FAIL
   Outcome outcome;
   std::optional<inprocess::Holding> kept_by_refusal;
 };

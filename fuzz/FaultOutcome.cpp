@@ -29,7 +29,7 @@ bool KeptByRefusal(const std::optional<PlannedFault>& fault, inprocess::Holding 
   const FaultTarget& target = *fault->target;
   if (target.kept_by_refusal.has_value() && *target.kept_by_refusal == kind) return true;
   // The effect reference goes back through "AEGP Effect Suite", asked for only to dispose it.
-  return kind == inprocess::Holding::kEffectRef && std::string(target.call) == "AcquireSuite" &&
+  return kind == inprocess::Holding::EFFECT_REF && std::string(target.call) == "AcquireSuite" &&
          fault->nth == 0 && (fault->subject.empty() || fault->subject == "AEGP Effect Suite v3");
 }
 

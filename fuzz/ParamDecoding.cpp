@@ -46,11 +46,11 @@ void DecodeParams(ByteReader& in, InProcessHost& host) {
   // A count far beyond the slider's range runs that many repetitions; the host never sends one,
   // so here it comes only with a bias under which no repetition runs and the frame stays quick.
   if (repeat > 16 && (bias == 1 || bias == 2)) bias = 0;
-  host.params().SetFloat(BLUR_AMOUNT, amount);
-  host.params().SetFixed(BLUR_SMOOTHNESS, smoothness);
-  host.params().SetSlider(BLUR_REPEAT, repeat);
-  host.params().SetPopup(BLUR_BIAS, bias);
-  host.params().SetCheckbox(BLUR_LEGACY, in.Pick(CHECKBOXES));
+  host.Params().SetFloat(BLUR_AMOUNT, amount);
+  host.Params().SetFixed(BLUR_SMOOTHNESS, smoothness);
+  host.Params().SetSlider(BLUR_REPEAT, repeat);
+  host.Params().SetPopup(BLUR_BIAS, bias);
+  host.Params().SetCheckbox(BLUR_LEGACY, in.Pick(CHECKBOXES));
 }
 
 WorldShape DecodeShape(ByteReader& in, PixelDepth depth) {
@@ -60,7 +60,7 @@ WorldShape DecodeShape(ByteReader& in, PixelDepth depth) {
   shape.height = in.Pick(SIZES);
   const std::uint8_t layout = in.Byte();
   shape.row_padding = static_cast<A_long>((layout & 7u) * inprocess::ChannelSize(depth));
-  shape.order = (layout & 8u) != 0 ? RowOrder::kBottomUp : RowOrder::kTopDown;
+  shape.order = (layout & 8u) != 0 ? RowOrder::BOTTOM_UP : RowOrder::TOP_DOWN;
   return shape;
 }
 

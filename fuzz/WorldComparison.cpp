@@ -15,8 +15,8 @@ const unsigned char* PixelBytes(const HostWorld& world, A_long x, A_long y) {
 
 bool Transparent(const HostWorld& world, A_long x, A_long y) {
   const PixelDepth depth = world.Depth();
-  if (depth == PixelDepth::k8) return world.At8(x, y).alpha == 0;
-  if (depth == PixelDepth::k16) return world.At16(x, y).alpha == 0;
+  if (depth == PixelDepth::BITS_8) return world.At8(x, y).alpha == 0;
+  if (depth == PixelDepth::BITS_16) return world.At16(x, y).alpha == 0;
   const float alpha = world.AtFloat(x, y).alpha;
   return alpha == 0.0f || std::isnan(alpha);
 }

@@ -13,7 +13,7 @@ std::string AegpObjects::StreamKey(const Ref& ref) const {
 AEGP_EffectRefH AegpObjects::NewEffect() {
   auto ref = std::make_unique<Ref>(Ref{next_id_++, 0});
   auto* effect = reinterpret_cast<AEGP_EffectRefH>(ref.get());
-  ledger_.Take(Holding::kEffectRef, "effect#" + std::to_string(ref->id));
+  ledger_.Take(Holding::EFFECT_REF, "effect#" + std::to_string(ref->id));
   effects_.emplace(ref.get(), std::move(ref));
   return effect;
 }
@@ -26,7 +26,7 @@ bool AegpObjects::DisposeEffect(AEGP_EffectRefH effect) {
     ledger_.Violation("AEGP_DisposeEffect of an effect reference not handed out or disposed");
     return false;
   }
-  ledger_.Give(Holding::kEffectRef, "effect#" + std::to_string(it->second->id));
+  ledger_.Give(Holding::EFFECT_REF, "effect#" + std::to_string(it->second->id));
   effects_.erase(it);
   return true;
 }
@@ -34,7 +34,7 @@ bool AegpObjects::DisposeEffect(AEGP_EffectRefH effect) {
 AEGP_StreamRefH AegpObjects::NewStream(PF_ParamIndex index) {
   auto ref = std::make_unique<Ref>(Ref{next_id_++, index});
   auto* stream = reinterpret_cast<AEGP_StreamRefH>(ref.get());
-  ledger_.Take(Holding::kStreamRef, StreamKey(*ref));
+  ledger_.Take(Holding::STREAM_REF, StreamKey(*ref));
   streams_.emplace(ref.get(), std::move(ref));
   return stream;
 }
@@ -45,7 +45,7 @@ bool AegpObjects::DisposeStream(AEGP_StreamRefH stream) {
     ledger_.Violation("AEGP_DisposeStream of a stream reference not handed out or disposed");
     return false;
   }
-  ledger_.Give(Holding::kStreamRef, StreamKey(*it->second));
+  ledger_.Give(Holding::STREAM_REF, StreamKey(*it->second));
   streams_.erase(it);
   return true;
 }

@@ -16,22 +16,22 @@ std::string PluginText(AEGP_PluginID plugin_id) { return "plugin=" + std::to_str
 A_Err GetNewEffectForEffect(AEGP_PluginID plugin_id, PF_ProgPtr effect_ref,
                             AEGP_EffectRefH* effect) {
   CallGuard call("AEGP_GetNewEffectForEffect", PluginText(plugin_id));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   if (effect == nullptr) {
     call.Misuse("null address for the effect reference");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  *effect = call.HandsBackNull() ? nullptr : call.host()->aegp().NewEffect();
+  *effect = call.HandsBackNull() ? nullptr : call.Host()->Aegp().NewEffect();
   return call.Answer(PF_Err_NONE);
 }
 
 A_Err DisposeEffect(AEGP_EffectRefH effect) {
   CallGuard call("AEGP_DisposeEffect", "");
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  const bool known = call.host()->aegp().DisposeEffect(effect);
+  const bool known = call.Host()->Aegp().DisposeEffect(effect);
   return call.Answer(known ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM);
 }
 
@@ -39,39 +39,39 @@ A_Err GetNewEffectStreamByIndex(AEGP_PluginID plugin_id, AEGP_EffectRefH effect,
                                 PF_ParamIndex index, AEGP_StreamRefH* stream) {
   CallGuard call("AEGP_GetNewEffectStreamByIndex",
                  PluginText(plugin_id) + " index=" + std::to_string(index), std::to_string(index));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
-  if (!host.aegp().IsEffect(effect)) {
+  InProcessHost& host = *call.Host();
+  if (!host.Aegp().IsEffect(effect)) {
     call.Misuse("effect reference not handed out or already disposed");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  if (!host.params().Has(index) || stream == nullptr) {
+  if (!host.Params().Has(index) || stream == nullptr) {
     call.Misuse("no parameter " + std::to_string(index) + " or null address for the stream");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  *stream = call.HandsBackNull() ? nullptr : host.aegp().NewStream(index);
+  *stream = call.HandsBackNull() ? nullptr : host.Aegp().NewStream(index);
   return call.Answer(PF_Err_NONE);
 }
 
 A_Err DisposeStream(AEGP_StreamRefH stream) {
   CallGuard call("AEGP_DisposeStream", "");
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  const bool known = call.host()->aegp().DisposeStream(stream);
+  const bool known = call.Host()->Aegp().DisposeStream(stream);
   return call.Answer(known ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM);
 }
 
 // The parameter of a live stream reference; a violation otherwise.
 std::optional<PF_ParamIndex> StreamOf(CallGuard& call, AEGP_StreamRefH stream) {
-  std::optional<PF_ParamIndex> param = call.host()->aegp().StreamParam(stream);
+  std::optional<PF_ParamIndex> param = call.Host()->Aegp().StreamParam(stream);
   if (!param) call.Misuse("stream reference not handed out or already disposed");
   return param;
 }
 
 A_Err GetDynamicStreamFlags(AEGP_StreamRefH stream, AEGP_DynStreamFlags* flags) {
   CallGuard call("AEGP_GetDynamicStreamFlags", "");
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
   std::optional<PF_ParamIndex> param = StreamOf(call, stream);
   if (!param) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
@@ -79,7 +79,7 @@ A_Err GetDynamicStreamFlags(AEGP_StreamRefH stream, AEGP_DynStreamFlags* flags) 
     call.Misuse("null address for the flags");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  *flags = call.host()->aegp().Flags(*param);
+  *flags = call.Host()->Aegp().Flags(*param);
   call.Note("param " + std::to_string(*param) + " flags=" + std::to_string(*flags));
   return call.Answer(PF_Err_NONE);
 }
@@ -89,7 +89,7 @@ A_Err SetDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags one_flag,
   CallGuard call("AEGP_SetDynamicStreamFlag", "flag=" + std::to_string(one_flag) +
                                                   " undoable=" + std::to_string(undoable) +
                                                   " set=" + std::to_string(set));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
   std::optional<PF_ParamIndex> param = StreamOf(call, stream);
   if (!param) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
@@ -98,7 +98,7 @@ A_Err SetDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags one_flag,
     call.Misuse("flag " + std::to_string(one_flag) + " is not exactly one flag");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  AegpObjects& aegp = call.host()->aegp();
+  AegpObjects& aegp = call.Host()->Aegp();
   const AEGP_DynStreamFlags flags = aegp.Flags(*param);
   aegp.SetFlags(*param, set != 0 ? (flags | one_flag) : (flags & ~one_flag));
   call.Note("param " + std::to_string(*param));

@@ -34,30 +34,30 @@ const void* FindSuite(const char* name, A_long version) {
 SPErr AcquireSuite(const char* name, A_long version, const void** suite) {
   const std::string subject = SuiteSubject(name, version);
   CallGuard call("AcquireSuite", subject, subject);
-  if (call.host() == nullptr) return kSuiteNotFound;
+  if (call.Host() == nullptr) return SUITE_NOT_FOUND;
   if (call.Fails()) return call.Answer(call.FaultCode());
   if (suite == nullptr) {
     call.Misuse("null address for the suite");
-    return call.Answer(kSuiteNotFound);
+    return call.Answer(SUITE_NOT_FOUND);
   }
   const void* table = FindSuite(name, version);
-  if (table == nullptr) return call.Answer(kSuiteNotFound);
+  if (table == nullptr) return call.Answer(SUITE_NOT_FOUND);
   if (call.HandsBackNull()) {
     *suite = nullptr;
     call.Note("null table");
     return call.Answer(PF_Err_NONE);
   }
   *suite = table;
-  call.host()->ledger().Take(Holding::kSuite, subject);
+  call.Host()->HostLedger().Take(Holding::SUITE, subject);
   return call.Answer(PF_Err_NONE);
 }
 
 SPErr ReleaseSuite(const char* name, A_long version) {
   const std::string subject = SuiteSubject(name, version);
   CallGuard call("ReleaseSuite", subject, subject);
-  if (call.host() == nullptr) return kSuiteNotFound;
+  if (call.Host() == nullptr) return SUITE_NOT_FOUND;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  if (!call.host()->ledger().Give(Holding::kSuite, subject)) return call.Answer(kSuiteNotFound);
+  if (!call.Host()->HostLedger().Give(Holding::SUITE, subject)) return call.Answer(SUITE_NOT_FOUND);
   return call.Answer(PF_Err_NONE);
 }
 

@@ -18,10 +18,10 @@ CallGuard::CallGuard(const char* name, std::string args, const std::string& subj
     ++g_orphan_calls;
     return;
   }
-  if (host_->Policy() != HostPolicy::kTest) return;
+  if (host_->Policy() != HostPolicy::TEST) return;
   logged_ = true;
-  call_ = host_->ledger().Record(name, std::move(args));
-  fault_ = host_->faults().Match(name, subject);
+  call_ = host_->HostLedger().Record(name, std::move(args));
+  fault_ = host_->Faults().Match(name, subject);
 }
 
 bool CallGuard::RefMatches(PF_ProgPtr ref) {
@@ -31,16 +31,16 @@ bool CallGuard::RefMatches(PF_ProgPtr ref) {
 }
 
 void CallGuard::Misuse(const std::string& what) {
-  if (host_ != nullptr) host_->ledger().Violation(std::string(name_) + ": " + what);
+  if (host_ != nullptr) host_->HostLedger().Violation(std::string(name_) + ": " + what);
 }
 
 A_long CallGuard::Answer(A_long code) {
-  if (logged_) host_->ledger().SetResult(call_, code);
+  if (logged_) host_->HostLedger().SetResult(call_, code);
   return code;
 }
 
 void CallGuard::Note(const std::string& text) {
-  if (logged_) host_->ledger().Annotate(call_, text);
+  if (logged_) host_->HostLedger().Annotate(call_, text);
 }
 
 std::string Quote(const char* text) {

@@ -17,9 +17,9 @@ class CallGuard {
   CallGuard(const char* name, std::string args, const std::string& subject = {});
 
   // Null when the calling thread is not serving a command: the call is then only counted.
-  InProcessHost* host() const { return host_; }
-  bool Fails() const { return fault_ && fault_->kind == FaultKind::kFail; }
-  bool HandsBackNull() const { return fault_ && fault_->kind == FaultKind::kNullResult; }
+  InProcessHost* Host() const { return host_; }
+  bool Fails() const { return fault_ && fault_->kind == FaultKind::FAIL; }
+  bool HandsBackNull() const { return fault_ && fault_->kind == FaultKind::NULL_RESULT; }
   A_long FaultCode() const { return fault_ ? fault_->code : PF_Err_NONE; }
 
   // False, with a violation, when `ref` is not the instance reference of this host.

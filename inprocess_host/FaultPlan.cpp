@@ -9,12 +9,12 @@ std::string SuiteSubject(const char* name, A_long version) {
 }
 
 void FaultPlan::Fail(std::string call, A_long code, int nth, std::string subject) {
-  faults_.push_back(Fault{std::move(call), std::move(subject), nth, FaultKind::kFail, code, 0});
+  faults_.push_back(Fault{std::move(call), std::move(subject), nth, FaultKind::FAIL, code, 0});
 }
 
 void FaultPlan::NullResult(std::string call, int nth, std::string subject) {
   faults_.push_back(
-      Fault{std::move(call), std::move(subject), nth, FaultKind::kNullResult, PF_Err_NONE, 0});
+      Fault{std::move(call), std::move(subject), nth, FaultKind::NULL_RESULT, PF_Err_NONE, 0});
 }
 
 void FaultPlan::RefuseSuite(const std::string& name, A_long version, SPErr code) {

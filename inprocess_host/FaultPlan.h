@@ -10,18 +10,18 @@
 namespace tavik::inprocess {
 
 // Answer of AcquireSuite for a suite the host does not have (or refuses).
-constexpr SPErr kSuiteNotFound = 0x53214664;
+constexpr SPErr SUITE_NOT_FOUND = 0x53214664;
 
 enum class FaultKind {
   // The call answers `code` and does nothing else (no memory, no reference, no release, no copy,
   // out-parameters untouched). Honoured by every host call that answers an error code, and by
   // host_new_handle / host_lock_handle, which answer null instead. sprintf, strcpy,
   // host_unlock_handle and host_dispose_handle cannot be made to fail.
-  kFail,
+  FAIL,
   // The call succeeds but hands back null: AcquireSuite (null table), host_new_handle,
   // host_lock_handle, checkout_layer_pixels, checkout_output, AEGP_GetNewEffectForEffect,
   // AEGP_GetNewEffectStreamByIndex.
-  kNullResult,
+  NULL_RESULT,
 };
 
 struct Fault {
@@ -31,7 +31,7 @@ struct Fault {
                         // checkout_param, checkin_param, AEGP_GetNewEffectStreamByIndex and
                         // add_param (the index the parameter would get)
   int nth = 0;          // 1-based occurrence among matching calls; 0 = every matching call
-  FaultKind kind = FaultKind::kFail;
+  FaultKind kind = FaultKind::FAIL;
   A_long code = PF_Err_NONE;
   int seen = 0;  // matching calls so far
 };
@@ -40,7 +40,7 @@ class FaultPlan {
  public:
   void Fail(std::string call, A_long code, int nth = 0, std::string subject = {});
   void NullResult(std::string call, int nth = 0, std::string subject = {});
-  void RefuseSuite(const std::string& name, A_long version, SPErr code = kSuiteNotFound);
+  void RefuseSuite(const std::string& name, A_long version, SPErr code = SUITE_NOT_FOUND);
   void NullSuite(const std::string& name, A_long version);
   void Clear() { faults_.clear(); }
 

@@ -11,12 +11,12 @@ bool SameShape(const WorldShape& a, const WorldShape& b) {
 }  // namespace
 
 void FrameWorlds::Prepare(const WorldShape& shape) {
-  const bool production = policy_ == HostPolicy::kProduction;
+  const bool production = policy_ == HostPolicy::PRODUCTION;
   if (production && input_ && SameShape(input_->Shape(), shape)) return;
   // The old pair goes first, so that two frames' worlds are never held at once.
   input_.reset();
   output_.reset();
-  const PixelStart start = production ? PixelStart::kUnfilled : PixelStart::kZeroed;
+  const PixelStart start = production ? PixelStart::UNFILLED : PixelStart::ZEROED;
   input_.emplace(shape, start);
   output_.emplace(shape, start);
   ++allocations_;

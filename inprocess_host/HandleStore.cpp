@@ -56,7 +56,7 @@ PF_Handle HandleStore::New(A_u_longlong size) {
   block->size = size;
   block->id = next_id_++;
   PF_Handle handle = &block->memory;
-  ledger_.Take(Holding::kHandle, Key(block->id));
+  ledger_.Take(Holding::HANDLE, Key(block->id));
   blocks_.emplace(handle, std::move(block));
   live_bytes_ += size;
   if (live_bytes_ > peak_bytes_) peak_bytes_ = live_bytes_;
@@ -70,7 +70,7 @@ void* HandleStore::Lock(PF_Handle handle) {
     return nullptr;
   }
   ++block->locks;
-  ledger_.Take(Holding::kHandleLock, Key(block->id));
+  ledger_.Take(Holding::HANDLE_LOCK, Key(block->id));
   return block->memory;
 }
 
@@ -80,7 +80,7 @@ void HandleStore::Unlock(PF_Handle handle) {
     ledger_.Violation("host_unlock_handle of " + Describe(handle));
     return;
   }
-  if (ledger_.Give(Holding::kHandleLock, Key(block->id))) --block->locks;
+  if (ledger_.Give(Holding::HANDLE_LOCK, Key(block->id))) --block->locks;
 }
 
 void HandleStore::Dispose(PF_Handle handle) {
@@ -93,9 +93,9 @@ void HandleStore::Dispose(PF_Handle handle) {
   if (block->locks > 0) {
     ledger_.Violation("host_dispose_handle of " + key + " while locked " +
                       std::to_string(block->locks) + " time(s)");
-    for (; block->locks > 0; --block->locks) ledger_.Give(Holding::kHandleLock, key);
+    for (; block->locks > 0; --block->locks) ledger_.Give(Holding::HANDLE_LOCK, key);
   }
-  ledger_.Give(Holding::kHandle, key);
+  ledger_.Give(Holding::HANDLE, key);
   live_bytes_ -= block->size;
   if (pooled_) pool_.Give(std::move(block->storage), static_cast<std::size_t>(peak_bytes_));
   blocks_.erase(handle);

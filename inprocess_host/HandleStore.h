@@ -18,8 +18,8 @@ namespace tavik::inprocess {
 
 class HandleStore {
  public:
-  explicit HandleStore(Ledger& ledger, HostPolicy policy = HostPolicy::kTest)
-      : ledger_(ledger), pooled_(policy == HostPolicy::kProduction) {}
+  explicit HandleStore(Ledger& ledger, HostPolicy policy = HostPolicy::TEST)
+      : ledger_(ledger), pooled_(policy == HostPolicy::PRODUCTION) {}
   HandleStore(const HandleStore&) = delete;
   HandleStore& operator=(const HandleStore&) = delete;
   ~HandleStore();

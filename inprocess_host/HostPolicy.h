@@ -7,8 +7,8 @@
 namespace tavik::inprocess {
 
 enum class HostPolicy {
-  kTest,        // poisoned fresh handles, call log, fault injection
-  kProduction,  // handle memory pooled across commands and frames, nothing logged, no faults
+  TEST,        // poisoned fresh handles, call log, fault injection
+  PRODUCTION,  // handle memory pooled across commands and frames, nothing logged, no faults
 };
 
 }  // namespace tavik::inprocess

@@ -12,7 +12,7 @@
 namespace tavik::inprocess {
 
 // Bits per channel, with the values the smart render input's `bitdepth` uses.
-enum class PixelDepth : A_short { k8 = 8, k16 = 16, k32 = 32 };
+enum class PixelDepth : A_short { BITS_8 = 8, BITS_16 = 16, BITS_32 = 32 };
 
 // Bytes of one pixel: 4, 8 or 16.
 std::size_t PixelSize(PixelDepth depth);
@@ -20,21 +20,21 @@ std::size_t PixelSize(PixelDepth depth);
 // Bytes of one channel: 1, 2 or 4.
 std::size_t ChannelSize(PixelDepth depth);
 
-// kBottomUp stores the last row first: `data` points at row 0 near the end of the block and
+// BOTTOM_UP stores the last row first: `data` points at row 0 near the end of the block and
 // `rowbytes` is negative, as some hosts hand out frames.
-enum class RowOrder { kTopDown, kBottomUp };
+enum class RowOrder { TOP_DOWN, BOTTOM_UP };
 
 struct WorldShape {
-  PixelDepth depth = PixelDepth::k8;
+  PixelDepth depth = PixelDepth::BITS_8;
   A_long width = 0;
   A_long height = 0;
   // Bytes after each row's pixels; must be a multiple of the channel size so pixels stay aligned.
   A_long row_padding = 0;
-  RowOrder order = RowOrder::kTopDown;
+  RowOrder order = RowOrder::TOP_DOWN;
 };
 
 // Padding bytes are set to this value so that a write outside the pixels can be detected.
-constexpr unsigned char kPaddingSentinel = 0xA7;
+constexpr unsigned char PADDING_SENTINEL = 0xA7;
 
 // One pixel of any depth, channel values as doubles in the depth's own scale.
 struct PixelValue {
@@ -45,18 +45,18 @@ struct PixelValue {
 };
 
 // Whether a new world's pixels start zeroed, or hold whatever its memory held, for a caller that
-// writes every pixel before anything reads them. Padding always holds kPaddingSentinel.
-enum class PixelStart { kZeroed, kUnfilled };
+// writes every pixel before anything reads them. Padding always holds PADDING_SENTINEL.
+enum class PixelStart { ZEROED, UNFILLED };
 
-// A world of pixels owned by the host. Pixels start zeroed, padding holds kPaddingSentinel.
+// A world of pixels owned by the host. Pixels start zeroed, padding holds PADDING_SENTINEL.
 // Move-only: a copy would silently duplicate frames. 0 x 0 worlds are allowed and still have a
 // non-null, unique `data` pointer. Throws std::invalid_argument on a negative size, a misaligned
 // padding or a byte size that does not fit the host's 32-bit rowbytes.
 class HostWorld {
  public:
-  explicit HostWorld(const WorldShape& shape, PixelStart start = PixelStart::kZeroed);
+  explicit HostWorld(const WorldShape& shape, PixelStart start = PixelStart::ZEROED);
   HostWorld(PixelDepth depth, A_long width, A_long height, A_long row_padding = 0,
-            RowOrder order = RowOrder::kTopDown);
+            RowOrder order = RowOrder::TOP_DOWN);
   HostWorld(HostWorld&&) noexcept;
   HostWorld& operator=(HostWorld&&) noexcept;
   HostWorld(const HostWorld&) = delete;
@@ -91,7 +91,7 @@ class HostWorld {
   unsigned char* Row(A_long y);
   const unsigned char* Row(A_long y) const;
 
-  // True when every padding byte still holds kPaddingSentinel.
+  // True when every padding byte still holds PADDING_SENTINEL.
   bool PaddingIntact() const;
 
   // Same depth, size and pixel bytes (padding ignored).

@@ -28,7 +28,7 @@ bool AllZero(const PF_ParamDef& param) {
 
 PF_Err AddParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def) {
   InProcessHost* current = InProcessHost::Current();
-  const std::string next = current == nullptr ? "?" : std::to_string(current->params().Count());
+  const std::string next = current == nullptr ? "?" : std::to_string(current->Params().Count());
   std::string args = "index=" + std::to_string(index);
   if (def != nullptr) {
     args += " type=" + std::to_string(def->param_type) + " id=" + std::to_string(def->uu.id) +
@@ -37,9 +37,9 @@ PF_Err AddParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def) 
                       .c_str());
   }
   CallGuard call("add_param", args, next);
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
+  InProcessHost& host = *call.Host();
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   if (host.CurrentCommand() != PF_Cmd_PARAMS_SETUP) {
     call.Misuse("parameters can be added only during PF_Cmd_PARAMS_SETUP");
@@ -49,7 +49,7 @@ PF_Err AddParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def) 
     call.Misuse("null definition");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  const PF_Err err = host.params().Add(index, *def, host.Origin());
+  const PF_Err err = host.Params().Add(index, *def, host.Origin());
   if (err != PF_Err_NONE) call.Misuse("index " + std::to_string(index) + " is not -1 or " + next);
   return call.Answer(err);
 }
@@ -60,20 +60,20 @@ PF_Err CheckoutParam(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long what_tim
       "checkout_param",
       "index=" + std::to_string(index) + " " + TimeText(what_time, time_step, time_scale),
       std::to_string(index));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
+  InProcessHost& host = *call.Host();
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
-  if (param == nullptr || !host.params().Has(index)) {
+  if (param == nullptr || !host.Params().Has(index)) {
     call.Misuse("no parameter " + std::to_string(index) + " or null record");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  *param = host.params().ValueAt(index, ParamTime{what_time, time_step, time_scale});
+  *param = host.Params().ValueAt(index, ParamTime{what_time, time_step, time_scale});
   if (index == 0 && host.CurrentFrame() != nullptr && host.CurrentFrame()->input != nullptr) {
     param->u.ld = *host.CurrentFrame()->input->Layer();
   }
   host.ParamCheckouts().push_back(ParamCheckout{param, index});
-  host.ledger().Take(Holding::kParamCheckout, "param " + std::to_string(index));
+  host.HostLedger().Take(Holding::PARAM_CHECKOUT, "param " + std::to_string(index));
   return call.Answer(PF_Err_NONE);
 }
 
@@ -94,9 +94,9 @@ PF_Err CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* param) {
       found < 0 ? std::string("?")
                 : std::to_string(current->ParamCheckouts()[static_cast<std::size_t>(found)].index);
   CallGuard call("checkin_param", "index=" + subject, subject);
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
-  InProcessHost& host = *call.host();
+  InProcessHost& host = *call.Host();
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   if (found < 0) {
     // A record still all zero is one whose check-out failed or never happened: checking it in
@@ -108,14 +108,14 @@ PF_Err CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* param) {
     call.Misuse("the record is not checked out");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
-  host.ledger().Give(Holding::kParamCheckout, "param " + subject);
+  host.HostLedger().Give(Holding::PARAM_CHECKOUT, "param " + subject);
   host.ParamCheckouts().erase(host.ParamCheckouts().begin() + found);
   return call.Answer(PF_Err_NONE);
 }
 
 A_char* AnsiStrcpy(A_char* dest, const A_char* src) {
   CallGuard call("strcpy", Quote(src));
-  if (call.host() == nullptr) return dest;
+  if (call.Host() == nullptr) return dest;
   if (dest == nullptr || src == nullptr) {
     call.Misuse("null destination or source");
     return dest;
@@ -130,7 +130,7 @@ const KnownWorld* CheckWorld(CallGuard& call, const PF_EffectWorld* world, const
     call.Misuse(std::string("null ") + role + " world");
     return nullptr;
   }
-  const KnownWorld* known = call.host()->FindWorld(world->data);
+  const KnownWorld* known = call.Host()->FindWorld(world->data);
   if (known == nullptr) {
     call.Misuse(std::string(role) + " world is none of the host's worlds");
     return nullptr;
@@ -156,7 +156,7 @@ PF_Err WorldCopy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWorld* dst
                  "src=" + label(src) + " dst=" + label(dst) +
                      " src_r=" + (src_r == nullptr ? std::string("null") : RectText(*src_r)) +
                      " dst_r=" + (dst_r == nullptr ? std::string("null") : RectText(*dst_r)));
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   const KnownWorld* from = CheckWorld(call, src, "source");
@@ -174,7 +174,7 @@ PF_Err WorldCopy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWorld* dst
   }
   const auto start = CommandTimes::Clock::now();
   CopyWorldPixels(*src, src_rect, *dst, dst_rect, PixelSize(from->depth));
-  call.host()->times().AddCopy(CommandTimes::Clock::now() - start);
+  call.Host()->Times().AddCopy(CommandTimes::Clock::now() - start);
   return call.Answer(PF_Err_NONE);
 }
 

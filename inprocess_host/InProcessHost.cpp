@@ -28,14 +28,14 @@ class CurrentScope {
   InProcessHost* previous_;
 };
 
-constexpr A_long kAllChannels = 0xF;
+constexpr A_long ALL_CHANNELS = 0xF;
 
 // The rest of PF_InData as the host sends it to an effect that asks nothing of it: high quality,
 // the effect API version the module registers, a full shutter (360 degrees, 16.16).
-constexpr PF_Quality kHighQuality = 1;
-constexpr A_short kSpecVersionMajor = 13;
-constexpr A_short kSpecVersionMinor = 2;
-constexpr PF_Fixed kFullShutter = 360 << 16;
+constexpr PF_Quality HIGH_QUALITY = 1;
+constexpr A_short SPEC_VERSION_MAJOR = 13;
+constexpr A_short SPEC_VERSION_MINOR = 2;
+constexpr PF_Fixed FULL_SHUTTER = 360 << 16;
 
 A_short DefaultBitDepth(const FrameSetup& frame) {
   if (frame.bitdepth) return *frame.bitdepth;
@@ -90,8 +90,8 @@ PF_InData InProcessHost::MakeInData(const FrameSetup* frame) {
   in.utils = &utils_;
   in.effect_ref = EffectRef();
   in.pica_basicP = &basic_suite_;
-  in.quality = kHighQuality;
-  in.version = PF_SpecVersion{kSpecVersionMajor, kSpecVersionMinor};
+  in.quality = HIGH_QUALITY;
+  in.version = PF_SpecVersion{SPEC_VERSION_MAJOR, SPEC_VERSION_MINOR};
   in.num_params = params_.Count();
   in.downsample_x = PF_RationalScale{1, 1};
   in.downsample_y = PF_RationalScale{1, 1};
@@ -100,7 +100,7 @@ PF_InData InProcessHost::MakeInData(const FrameSetup* frame) {
   in.local_time_step = 1;
   in.total_time = 1;
   in.time_scale = 1;
-  in.shutter_angle = kFullShutter;
+  in.shutter_angle = FULL_SHUTTER;
   if (frame != nullptr) {
     const HostWorld* layer = frame->input != nullptr ? frame->input : frame->output;
     in.current_time = frame->time.current_time;
@@ -125,7 +125,7 @@ PF_RenderRequest InProcessHost::MakeRequest(const FrameSetup& frame) const {
   const HostWorld* layer = frame.input != nullptr ? frame.input : frame.output;
   request.rect = frame.request.value_or(
       layer == nullptr ? PF_LRect{0, 0, 0, 0} : PF_LRect{0, 0, layer->Width(), layer->Height()});
-  request.channel_mask = kAllChannels;
+  request.channel_mask = ALL_CHANNELS;
   return request;
 }
 

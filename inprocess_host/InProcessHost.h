@@ -7,10 +7,10 @@
 //   InProcessHost host(entryPointFunc);
 //   host.GlobalSetup();
 //   host.ParamsSetup();                       // parameter values start at their defaults
-//   HostWorld in(PixelDepth::k8, 64, 48), out(PixelDepth::k8, 64, 48);
+//   HostWorld in(PixelDepth::BITS_8, 64, 48), out(PixelDepth::BITS_8, 64, 48);
 //   FrameSetup frame; frame.input = &in; frame.output = &out;
 //   PF_Err err = host.SmartFrame(frame);      // pre-render, then smart render
-//   EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+//   EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
 //
 // Strictness: releasing what was never acquired, unknown or double-disposed handles and
 // references, checking in a record that is not checked out, callbacks outside their command and
@@ -21,7 +21,7 @@
 // stays outstanding in the ledger and can no longer be checked in.
 //
 // Policy: the test host (the default) poisons new handles, logs every call and answers the faults
-// planned for it; the production host (HostPolicy::kProduction, for the renderer) pools handle
+// planned for it; the production host (HostPolicy::PRODUCTION, for the renderer) pools handle
 // memory across frames, logs no call and injects no fault. Both answer misuse and keep what the
 // module holds, so Clean() means the same in both.
 //
@@ -52,7 +52,7 @@ namespace tavik::inprocess {
 // A world the host knows during a command, by its pixel address.
 struct KnownWorld {
   const void* data = nullptr;
-  PixelDepth depth = PixelDepth::k8;
+  PixelDepth depth = PixelDepth::BITS_8;
   A_long width = 0;
   A_long height = 0;
   A_long rowbytes = 0;
@@ -68,7 +68,7 @@ struct ParamCheckout {
 class InProcessHost {
  public:
   // `entry` is the module's entryPointFunc: statically linked, or found in a loaded library.
-  explicit InProcessHost(PF_EntryPointFunc entry, HostPolicy policy = HostPolicy::kTest);
+  explicit InProcessHost(PF_EntryPointFunc entry, HostPolicy policy = HostPolicy::TEST);
   ~InProcessHost();
   InProcessHost(const InProcessHost&) = delete;
   InProcessHost& operator=(const InProcessHost&) = delete;
@@ -113,16 +113,16 @@ class InProcessHost {
   A_long NumParams() const { return num_params_; }
 
   HostPolicy Policy() const { return policy_; }
-  Ledger& ledger() { return ledger_; }
-  FaultPlan& faults() { return faults_; }
-  ParamStore& params() { return params_; }
-  HandleStore& handles() { return handles_; }
-  AegpObjects& aegp() { return aegp_; }
+  Ledger& HostLedger() { return ledger_; }
+  FaultPlan& Faults() { return faults_; }
+  ParamStore& Params() { return params_; }
+  HandleStore& Handles() { return handles_; }
+  AegpObjects& Aegp() { return aegp_; }
   // Worlds for callers that render frame after frame: fresh ones each frame in the test host,
   // kept across frames of one shape in the production host.
   FrameWorlds& Worlds() { return frame_worlds_; }
   // Timings of the last outermost command (kept for the renderer's --stats).
-  CommandTimes& times() { return times_; }
+  CommandTimes& Times() { return times_; }
 
   PF_ProgPtr EffectRef() const;
   SPBasicSuite* BasicSuite() { return &basic_suite_; }
@@ -156,7 +156,7 @@ class InProcessHost {
   AegpObjects aegp_{ledger_};
   FrameWorlds frame_worlds_{policy_};
   CommandTimes times_;
-  InstanceOrigin origin_ = InstanceOrigin::kNew;
+  InstanceOrigin origin_ = InstanceOrigin::NEW;
   A_long num_params_ = 0;
 
   SPBasicSuite basic_suite_{};

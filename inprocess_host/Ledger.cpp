@@ -6,17 +6,17 @@ namespace tavik::inprocess {
 
 const char* HoldingName(Holding kind) {
   switch (kind) {
-    case Holding::kSuite:
+    case Holding::SUITE:
       return "suite";
-    case Holding::kHandle:
+    case Holding::HANDLE:
       return "handle not disposed";
-    case Holding::kHandleLock:
+    case Holding::HANDLE_LOCK:
       return "lock not released on";
-    case Holding::kParamCheckout:
+    case Holding::PARAM_CHECKOUT:
       return "check-out not checked in of";
-    case Holding::kEffectRef:
+    case Holding::EFFECT_REF:
       return "effect reference not disposed";
-    case Holding::kStreamRef:
+    case Holding::STREAM_REF:
       return "stream reference not disposed";
   }
   return "?";

@@ -27,12 +27,12 @@ struct HostCall {
 
 // What the module can hold from the host and has to give back.
 enum class Holding {
-  kSuite,          // key: "<name> v<version>"
-  kHandle,         // key: "handle#<n>"
-  kHandleLock,     // key: "handle#<n>"
-  kParamCheckout,  // key: "param <index>"
-  kEffectRef,      // key: "effect#<n>"
-  kStreamRef,      // key: "stream#<n> (param <index>)"
+  SUITE,          // key: "<name> v<version>"
+  HANDLE,         // key: "handle#<n>"
+  HANDLE_LOCK,     // key: "handle#<n>"
+  PARAM_CHECKOUT,  // key: "param <index>"
+  EFFECT_REF,      // key: "effect#<n>"
+  STREAM_REF,      // key: "stream#<n> (param <index>)"
 };
 
 const char* HoldingName(Holding kind);

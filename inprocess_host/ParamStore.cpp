@@ -17,7 +17,7 @@ PF_ParamDef InputLayerDef() {
 }  // namespace
 
 void ApplyOriginValue(PF_ParamDef& param, InstanceOrigin origin) {
-  const bool keep_value = origin == InstanceOrigin::kOldProject &&
+  const bool keep_value = origin == InstanceOrigin::OLD_PROJECT &&
                           (param.flags & PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS) != 0;
   if (keep_value) return;
   switch (param.param_type) {

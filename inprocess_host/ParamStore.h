@@ -15,7 +15,7 @@ namespace tavik::inprocess {
 // gives that parameter its definition's `value` when the definition carries
 // PF_ParamFlag_USE_VALUE_FOR_OLD_PROJECTS; every other parameter, and every parameter of a new
 // instance, starts at the definition's `dephault`.
-enum class InstanceOrigin { kNew, kOldProject };
+enum class InstanceOrigin { NEW, OLD_PROJECT };
 
 struct ParamTime {
   A_long time = 0;

@@ -24,10 +24,10 @@ PF_LRect Intersect(const PF_LRect& a, const PF_LRect& b) {
 // other than the callback's own (a violation). Empty when the call goes on.
 std::optional<PF_Err> EarlyAnswer(CallGuard& call, PF_ProgPtr effect_ref, PF_Cmd cmd,
                                   const char* cmd_name) {
-  if (call.host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (call.Host() == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (call.Fails()) return call.Answer(call.FaultCode());
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
-  if (call.host()->CurrentCommand() != cmd) {
+  if (call.Host()->CurrentCommand() != cmd) {
     call.Misuse(std::string("callable only during ") + cmd_name);
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   }
@@ -47,7 +47,7 @@ PF_Err CheckoutLayer(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long checkout
           EarlyAnswer(call, effect_ref, PF_Cmd_SMART_PRE_RENDER, "PF_Cmd_SMART_PRE_RENDER")) {
     return *early;
   }
-  InProcessHost& host = *call.host();
+  InProcessHost& host = *call.Host();
   if (index != 0 || request == nullptr || result == nullptr) {
     call.Misuse("parameter " + std::to_string(index) +
                 " is not a layer, or null request or result");
@@ -75,7 +75,7 @@ PF_Err CheckoutLayerPixels(PF_ProgPtr effect_ref, A_long checkout_id, PF_EffectW
           EarlyAnswer(call, effect_ref, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
     return *early;
   }
-  InProcessHost& host = *call.host();
+  InProcessHost& host = *call.Host();
   const std::vector<A_long>& ids = host.LayerCheckouts();
   if (pixels == nullptr || std::find(ids.begin(), ids.end(), checkout_id) == ids.end()) {
     call.Misuse("check-out id " + std::to_string(checkout_id) +
@@ -99,7 +99,7 @@ PF_Err CheckinLayerPixels(PF_ProgPtr effect_ref, A_long checkout_id) {
           EarlyAnswer(call, effect_ref, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
     return *early;
   }
-  const std::vector<A_long>& ids = call.host()->LayerCheckouts();
+  const std::vector<A_long>& ids = call.Host()->LayerCheckouts();
   if (std::find(ids.begin(), ids.end(), checkout_id) == ids.end()) {
     call.Misuse("check-out id " + std::to_string(checkout_id) + " was not checked out");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
@@ -113,7 +113,7 @@ PF_Err CheckoutOutput(PF_ProgPtr effect_ref, PF_EffectWorld** output) {
           EarlyAnswer(call, effect_ref, PF_Cmd_SMART_RENDER, "PF_Cmd_SMART_RENDER")) {
     return *early;
   }
-  InProcessHost& host = *call.host();
+  InProcessHost& host = *call.Host();
   if (output == nullptr) {
     call.Misuse("null address for the world");
     return call.Answer(PF_Err_BAD_CALLBACK_PARAM);

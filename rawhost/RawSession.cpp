@@ -257,7 +257,7 @@ CaseRender RenderCase(RawEntry entry, const crosscheck::FrameCase& frame) {
   raw.width = frame.width;
   raw.height = frame.height;
   raw.row_padding = frame.row_padding;
-  raw.bottom_up = frame.order == inprocess::RowOrder::kBottomUp;
+  raw.bottom_up = frame.order == inprocess::RowOrder::BOTTOM_UP;
   raw.downsample_num = frame.downsample.num;
   raw.downsample_den = frame.downsample.den;
   raw.amount = frame.amount;

@@ -11,8 +11,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# Folders still in the older naming, left out until they are renamed (delete the line then).
-EXCLUDED_FOLDERS="renderer inprocess_host bench tests/renderer tests/inprocess_host"
 
 fix=false
 if [[ ${1-} == --fix ]]; then
@@ -24,14 +22,6 @@ build_dirs=("$@")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-is_excluded() {
-  local folder
-  for folder in ${EXCLUDED_FOLDERS-}; do
-    [[ $1 == "$folder"/* ]] && return 0
-  done
-  return 1
-}
 
 # Units: "<build dir> <source path>" per line, sources relative to the root. Generated sources
 # (in the build folder) are nobody's to rename.
@@ -54,7 +44,7 @@ for dir in "${build_dirs[@]}"; do
     # The floors' probes are built to fail: they include what their floor must not see.
     [[ $file == tests/floors/* ]] && continue
     seen[$file]=1
-    if $fix || ! is_excluded "$file"; then echo "$dir $file" >>"$work/units"; fi
+    echo "$dir $file" >>"$work/units"
   done < <(sed -n 's/^ *"file": "\(.*\)",\?$/\1/p' "$dir/compile_commands.json")
 done
 
@@ -62,7 +52,7 @@ done
 # published. The names are matched as path endings ("/blur/Kernels.h"), which also covers headers
 # reached through the floors' linked include roots.
 files_json=$(git ls-files '*.cpp' '*.h' | while IFS= read -r file; do
-  if [[ $file != hostapi/* ]] && ! is_excluded "$file"; then printf '{"name":"/%s"},' "$file"; fi
+  if [[ $file != hostapi/* ]]; then printf '{"name":"/%s"},' "$file"; fi
 done)
 echo "[${files_json%,}]" >"$work/line-filter"
 

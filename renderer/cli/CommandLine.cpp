@@ -7,7 +7,7 @@
 namespace tavik::renderer {
 
 // What each parameter option means; its range and default come from the module.
-constexpr const char* kParamMeaning[] = {
+constexpr const char* PARAM_MEANING[] = {
     "the blur radius in pixels",
     "the spread of the legacy mode's Gaussian, in percent (with --legacy only)",
     "how many times the row and column passes run",
@@ -20,33 +20,33 @@ constexpr const char* kParamMeaning[] = {
 class ParamOptions {
  public:
   ParamOptions(CLI::App& command, const ParamCatalog* catalog) {
-    for (const EffectParamInfo& info : kEffectParams) {
+    for (const EffectParamInfo& info : EFFECT_PARAMS) {
       const auto slot = static_cast<std::size_t>(info.which);
-      std::string help = std::string("\"") + info.name + "\": " + kParamMeaning[slot];
-      if (catalog != nullptr && info.which != EffectParam::kLegacy) {
+      std::string help = std::string("\"") + info.name + "\": " + PARAM_MEANING[slot];
+      if (catalog != nullptr && info.which != EffectParam::LEGACY) {
         const PF_ParamDef& def = catalog->Definition(info.which);
         const bool choice = def.param_type == PF_Param_POPUP;
         help += (choice ? "; one of " : "; ") + DescribeValidRange(def) +
                 (choice ? " (any case)" : "") + ", default " + DescribeDefault(def);
       }
-      if (info.which == EffectParam::kLegacy) {
+      if (info.which == EffectParam::LEGACY) {
         command.add_flag(info.option, legacy_, help)->group("Effect");
       } else {
         options_[slot] = command.add_option(info.option, values_[slot], help)->group("Effect");
       }
     }
-    options_[static_cast<std::size_t>(EffectParam::kAmount)]->type_name("F");
-    options_[static_cast<std::size_t>(EffectParam::kSmoothness)]->type_name("F");
-    options_[static_cast<std::size_t>(EffectParam::kRepeat)]->type_name("N");
-    options_[static_cast<std::size_t>(EffectParam::kBias)]->type_name("vertical|horizontal");
+    options_[static_cast<std::size_t>(EffectParam::AMOUNT)]->type_name("F");
+    options_[static_cast<std::size_t>(EffectParam::SMOOTHNESS)]->type_name("F");
+    options_[static_cast<std::size_t>(EffectParam::REPEAT)]->type_name("N");
+    options_[static_cast<std::size_t>(EffectParam::BIAS)]->type_name("vertical|horizontal");
   }
 
   ParamRequest Request() const {
     ParamRequest request;
-    request.amount = Given(EffectParam::kAmount);
-    request.smoothness = Given(EffectParam::kSmoothness);
-    request.repeat = Given(EffectParam::kRepeat);
-    request.bias = Given(EffectParam::kBias);
+    request.amount = Given(EffectParam::AMOUNT);
+    request.smoothness = Given(EffectParam::SMOOTHNESS);
+    request.repeat = Given(EffectParam::REPEAT);
+    request.bias = Given(EffectParam::BIAS);
     request.legacy = legacy_;
     return request;
   }
@@ -57,8 +57,8 @@ class ParamOptions {
     return options_[slot]->count() > 0 ? std::optional<std::string>(values_[slot]) : std::nullopt;
   }
 
-  std::string values_[kEffectParams.size()];
-  CLI::Option* options_[kEffectParams.size()] = {};
+  std::string values_[EFFECT_PARAMS.size()];
+  CLI::Option* options_[EFFECT_PARAMS.size()] = {};
   bool legacy_ = false;
 };
 
@@ -204,9 +204,9 @@ void CommandLine::Collect() {
     render.output_request.compression = IfGiven(compression_option, compression);
     render.channels.colour = IfGiven(ch_option, ch);
     render.channels.alpha = IfGiven(alpha_option, alpha);
-    render.verbosity = quiet     ? Verbosity::kQuiet
-                       : verbose ? Verbosity::kVerbose
-                                 : Verbosity::kNormal;
+    render.verbosity = quiet     ? Verbosity::QUIET
+                       : verbose ? Verbosity::VERBOSE
+                                 : Verbosity::NORMAL;
     render.inputs = render_files;
     if (output_option->count() == 0) {
       if (render_files.size() < 2) {

@@ -55,41 +55,41 @@ void ApplyParamRequest(const ParamRequest& request, const ParamCatalog& catalog,
   std::vector<std::function<void()>> sets;
 
   if (request.amount) {
-    const PF_ParamDef& def = catalog.Definition(EffectParam::kAmount);
+    const PF_ParamDef& def = catalog.Definition(EffectParam::AMOUNT);
     const std::optional<double> value = ParseNumber(*request.amount);
     if (!value || *value < static_cast<double>(def.u.fs_d.valid_min) ||
         *value > static_cast<double>(def.u.fs_d.valid_max)) {
-      Refuse(EffectParam::kAmount, def, "a number of pixels from", *request.amount);
+      Refuse(EffectParam::AMOUNT, def, "a number of pixels from", *request.amount);
     }
-    sets.emplace_back([&, v = *value] { store.SetFloat(catalog.Index(EffectParam::kAmount), v); });
+    sets.emplace_back([&, v = *value] { store.SetFloat(catalog.Index(EffectParam::AMOUNT), v); });
   }
 
   if (request.smoothness) {
-    const PF_ParamDef& def = catalog.Definition(EffectParam::kSmoothness);
+    const PF_ParamDef& def = catalog.Definition(EffectParam::SMOOTHNESS);
     const std::optional<double> value = ParseNumber(*request.smoothness);
     if (!value || *value < FixedToDouble(def.u.fd.valid_min) ||
         *value > FixedToDouble(def.u.fd.valid_max)) {
-      Refuse(EffectParam::kSmoothness, def, "a percentage from", *request.smoothness);
+      Refuse(EffectParam::SMOOTHNESS, def, "a percentage from", *request.smoothness);
     }
     // The host keeps the slider as 16.16 fixed point; the module reads its whole part.
     const auto fixed = static_cast<PF_Fixed>(std::lround(*value * 65536.0));
     sets.emplace_back(
-        [&, fixed] { store.SetFixed(catalog.Index(EffectParam::kSmoothness), fixed); });
+        [&, fixed] { store.SetFixed(catalog.Index(EffectParam::SMOOTHNESS), fixed); });
   }
 
   if (request.repeat) {
-    const PF_ParamDef& def = catalog.Definition(EffectParam::kRepeat);
+    const PF_ParamDef& def = catalog.Definition(EffectParam::REPEAT);
     const std::optional<long> value = ParseWhole(*request.repeat);
     if (!value || *value < def.u.sd.valid_min || *value > def.u.sd.valid_max) {
-      Refuse(EffectParam::kRepeat, def, "a whole number from", *request.repeat);
+      Refuse(EffectParam::REPEAT, def, "a whole number from", *request.repeat);
     }
     const auto repeat = static_cast<A_long>(*value);
     sets.emplace_back(
-        [&, repeat] { store.SetSlider(catalog.Index(EffectParam::kRepeat), repeat); });
+        [&, repeat] { store.SetSlider(catalog.Index(EffectParam::REPEAT), repeat); });
   }
 
   if (request.bias) {
-    const PF_ParamDef& def = catalog.Definition(EffectParam::kBias);
+    const PF_ParamDef& def = catalog.Definition(EffectParam::BIAS);
     const std::vector<std::string> choices = PopupChoices(def);
     A_long chosen = 0;
     for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -98,13 +98,13 @@ void ApplyParamRequest(const ParamRequest& request, const ParamCatalog& catalog,
       }
     }
     if (chosen == 0) {
-      Refuse(EffectParam::kBias, def, "one of", *request.bias);
+      Refuse(EffectParam::BIAS, def, "one of", *request.bias);
     }
-    sets.emplace_back([&, chosen] { store.SetPopup(catalog.Index(EffectParam::kBias), chosen); });
+    sets.emplace_back([&, chosen] { store.SetPopup(catalog.Index(EffectParam::BIAS), chosen); });
   }
 
   if (request.legacy) {
-    sets.emplace_back([&] { store.SetCheckbox(catalog.Index(EffectParam::kLegacy), 1); });
+    sets.emplace_back([&] { store.SetCheckbox(catalog.Index(EffectParam::LEGACY), 1); });
   }
 
   for (const std::function<void()>& set : sets) {

@@ -7,23 +7,23 @@
 namespace tavik::renderer {
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kLabelScale = 2;
-constexpr int kGlyphWidth = 5;
-constexpr int kGlyphHeight = 7;
-constexpr int kLabelHeight = kGlyphHeight * kLabelScale;
-constexpr int kChecker = 8;
-constexpr std::uint8_t kBackground = 40;
-constexpr std::uint8_t kLabel = 235;
-constexpr std::array<std::uint8_t, 2> kCheckerShades{{190, 140}};
+constexpr int MARGIN = 12;
+constexpr int LABEL_SCALE = 2;
+constexpr int GLYPH_WIDTH = 5;
+constexpr int GLYPH_HEIGHT = 7;
+constexpr int LABEL_HEIGHT = GLYPH_HEIGHT * LABEL_SCALE;
+constexpr int CHECKER = 8;
+constexpr std::uint8_t BACKGROUND = 40;
+constexpr std::uint8_t LABEL = 235;
+constexpr std::array<std::uint8_t, 2> CHECKER_SHADES{{190, 140}};
 
 struct Glyph {
   char letter;
-  std::array<std::uint8_t, kGlyphHeight> rows;  // 5 bits each, the leftmost pixel highest
+  std::array<std::uint8_t, GLYPH_HEIGHT> rows;  // 5 bits each, the leftmost pixel highest
 };
 
 // The letters the labels use.
-constexpr std::array<Glyph, 7> kGlyphs{{
+constexpr std::array<Glyph, 7> GLYPHS{{
     {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
     {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
     {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
@@ -46,12 +46,12 @@ class Canvas {
 
   void Text(int left, int top, std::string_view text) {
     for (const char letter : text) {
-      for (const Glyph& glyph : kGlyphs) {
+      for (const Glyph& glyph : GLYPHS) {
         if (glyph.letter == letter) {
           DrawGlyph(left, top, glyph);
         }
       }
-      left += (kGlyphWidth + 1) * kLabelScale;
+      left += (GLYPH_WIDTH + 1) * LABEL_SCALE;
     }
   }
 
@@ -61,7 +61,7 @@ class Canvas {
     for (int y = 0; y < panel.spec.height; ++y) {
       for (int x = 0; x < panel.spec.width; ++x, source += 4) {
         const int shade =
-            kCheckerShades[static_cast<std::size_t>((x / kChecker + y / kChecker) % 2)];
+            CHECKER_SHADES[static_cast<std::size_t>((x / CHECKER + y / CHECKER) % 2)];
         const int alpha = source[3];
         const auto over = [&](int colour) {
           return static_cast<std::uint8_t>((colour * alpha + shade * (255 - alpha) + 127) / 255);
@@ -79,11 +79,11 @@ class Canvas {
   }
 
   void DrawGlyph(int left, int top, const Glyph& glyph) {
-    for (int row = 0; row < kGlyphHeight * kLabelScale; ++row) {
-      const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(row / kLabelScale)];
-      for (int column = 0; column < kGlyphWidth * kLabelScale; ++column) {
-        if ((bits >> (kGlyphWidth - 1 - column / kLabelScale)) & 1) {
-          Set(left + column, top + row, kLabel, kLabel, kLabel);
+    for (int row = 0; row < GLYPH_HEIGHT * LABEL_SCALE; ++row) {
+      const std::uint8_t bits = glyph.rows[static_cast<std::size_t>(row / LABEL_SCALE)];
+      for (int column = 0; column < GLYPH_WIDTH * LABEL_SCALE; ++column) {
+        if ((bits >> (GLYPH_WIDTH - 1 - column / LABEL_SCALE)) & 1) {
+          Set(left + column, top + row, LABEL, LABEL, LABEL);
         }
       }
     }
@@ -97,21 +97,21 @@ class Canvas {
 Image MakeBeforeAfter(const Image& before, const Image& after) {
   const int panel_width = before.spec.width;
   const int panel_height = before.spec.height;
-  const int width = 2 * panel_width + 3 * kMargin;
-  const int height = panel_height + kLabelHeight + 3 * kMargin;
+  const int width = 2 * panel_width + 3 * MARGIN;
+  const int height = panel_height + LABEL_HEIGHT + 3 * MARGIN;
 
   Image picture;
   picture.spec = OIIO::ImageSpec(width, height, 3, OIIO::TypeDesc::UINT8);
-  picture.samples = FileSamples::kUint8;
+  picture.samples = FileSamples::UINT8;
   picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3,
-                        kBackground);
+                        BACKGROUND);
 
   Canvas canvas(picture);
-  const int panel_top = 2 * kMargin + kLabelHeight;
-  canvas.Text(kMargin, kMargin, "BEFORE");
-  canvas.Text(2 * kMargin + panel_width, kMargin, "AFTER");
-  canvas.Composite(kMargin, panel_top, before);
-  canvas.Composite(2 * kMargin + panel_width, panel_top, after);
+  const int panel_top = 2 * MARGIN + LABEL_HEIGHT;
+  canvas.Text(MARGIN, MARGIN, "BEFORE");
+  canvas.Text(2 * MARGIN + panel_width, MARGIN, "AFTER");
+  canvas.Composite(MARGIN, panel_top, before);
+  canvas.Composite(2 * MARGIN + panel_width, panel_top, after);
   return picture;
 }
 

@@ -12,7 +12,7 @@ struct Rgb {
 };
 
 // Cell tints and the stripe colour laid over each, chosen to contrast.
-constexpr std::array<Rgb, 8> kTints{{{220, 60, 50},
+constexpr std::array<Rgb, 8> TINTS{{{220, 60, 50},
                                      {240, 170, 40},
                                      {60, 160, 80},
                                      {40, 110, 200},
@@ -20,12 +20,12 @@ constexpr std::array<Rgb, 8> kTints{{{220, 60, 50},
                                      {30, 170, 170},
                                      {230, 100, 150},
                                      {120, 120, 60}}};
-constexpr Rgb kStripe{250, 245, 230};
+constexpr Rgb STRIPE{250, 245, 230};
 // Colour of the transparent leading: never visible, never to be blurred into the cells.
-constexpr Rgb kLeading{255, 0, 255};
+constexpr Rgb LEADING{255, 0, 255};
 
-constexpr int kCellCount = 22;
-constexpr float kLeadingWidth = 3.0f;
+constexpr int CELL_COUNT = 22;
+constexpr float LEADING_WIDTH = 3.0f;
 
 struct Seed {
   float x, y;
@@ -46,13 +46,13 @@ class Sequence {
   std::uint32_t state_ = 20240601u;
 };
 
-std::array<Seed, kCellCount> MakeSeeds() {
+std::array<Seed, CELL_COUNT> MakeSeeds() {
   Sequence sequence;
-  std::array<Seed, kCellCount> seeds{};
-  for (int i = 0; i < kCellCount; ++i) {
+  std::array<Seed, CELL_COUNT> seeds{};
+  for (int i = 0; i < CELL_COUNT; ++i) {
     seeds[static_cast<std::size_t>(i)] =
-        Seed{sequence.Unit() * kDemoWidth, sequence.Unit() * kDemoHeight,
-             i % static_cast<int>(kTints.size()), static_cast<int>(sequence.Next() % 3)};
+        Seed{sequence.Unit() * DEMO_WIDTH, sequence.Unit() * DEMO_HEIGHT,
+             i % static_cast<int>(TINTS.size()), static_cast<int>(sequence.Next() % 3)};
   }
   return seeds;
 }
@@ -72,15 +72,15 @@ bool OnStripe(const Seed& seed, int x, int y) {
 
 Image MakeDemoImage() {
   Image image;
-  image.spec = OIIO::ImageSpec(kDemoWidth, kDemoHeight, 4, OIIO::TypeDesc::UINT8);
+  image.spec = OIIO::ImageSpec(DEMO_WIDTH, DEMO_HEIGHT, 4, OIIO::TypeDesc::UINT8);
   image.spec.attribute("oiio:UnassociatedAlpha", 1);
-  image.samples = FileSamples::kUint8;
-  image.pixels.resize(std::size_t{kDemoWidth} * kDemoHeight * 4);
+  image.samples = FileSamples::UINT8;
+  image.pixels.resize(std::size_t{DEMO_WIDTH} * DEMO_HEIGHT * 4);
 
-  const std::array<Seed, kCellCount> seeds = MakeSeeds();
+  const std::array<Seed, CELL_COUNT> seeds = MakeSeeds();
   std::uint8_t* pixel = image.pixels.data();
-  for (int y = 0; y < kDemoHeight; ++y) {
-    for (int x = 0; x < kDemoWidth; ++x, pixel += 4) {
+  for (int y = 0; y < DEMO_HEIGHT; ++y) {
+    for (int x = 0; x < DEMO_WIDTH; ++x, pixel += 4) {
       // Nearest and second nearest seed: where they are about equally near lies the leading.
       float nearest = INFINITY;
       float second = INFINITY;
@@ -96,10 +96,10 @@ Image MakeDemoImage() {
           second = distance;
         }
       }
-      const bool leading = second - nearest < kLeadingWidth;
-      const Rgb colour = leading                  ? kLeading
-                         : OnStripe(*owner, x, y) ? kStripe
-                                                  : kTints[static_cast<std::size_t>(owner->tint)];
+      const bool leading = second - nearest < LEADING_WIDTH;
+      const Rgb colour = leading                  ? LEADING
+                         : OnStripe(*owner, x, y) ? STRIPE
+                                                  : TINTS[static_cast<std::size_t>(owner->tint)];
       pixel[0] = colour.r;
       pixel[1] = colour.g;
       pixel[2] = colour.b;

@@ -7,8 +7,8 @@
 
 namespace tavik::renderer {
 
-constexpr int kDemoWidth = 288;
-constexpr int kDemoHeight = 192;
+constexpr int DEMO_WIDTH = 288;
+constexpr int DEMO_HEIGHT = 192;
 
 // An 8-bit RGBA image with unassociated alpha, the same on every call.
 Image MakeDemoImage();

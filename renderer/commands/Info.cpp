@@ -16,13 +16,13 @@ struct FlagName {
   const char* name;
 };
 
-constexpr FlagName kOutFlags[] = {
+constexpr FlagName OUT_FLAGS[] = {
     {PF_OutFlag_USE_OUTPUT_EXTENT, "PF_OutFlag_USE_OUTPUT_EXTENT"},
     {PF_OutFlag_DEEP_COLOR_AWARE, "PF_OutFlag_DEEP_COLOR_AWARE"},
     {PF_OutFlag_SEND_UPDATE_PARAMS_UI, "PF_OutFlag_SEND_UPDATE_PARAMS_UI"},
 };
 
-constexpr FlagName kOutFlags2[] = {
+constexpr FlagName OUT_FLAGS2[] = {
     {PF_OutFlag2_SUPPORTS_SMART_RENDER, "PF_OutFlag2_SUPPORTS_SMART_RENDER"},
     {PF_OutFlag2_FLOAT_COLOR_AWARE, "PF_OutFlag2_FLOAT_COLOR_AWARE"},
 };
@@ -50,14 +50,14 @@ std::string DescribeFlags(A_long flags, const FlagName (&names)[N]) {
 }
 
 std::string DescribeVersion(A_u_long packed) {
-  static const char* const kStages[] = {"develop", "alpha", "beta", "release"};
+  static const char* const stages[] = {"develop", "alpha", "beta", "release"};
   const A_u_long version = (packed >> 19) & 0x7u;
   const A_u_long subversion = (packed >> 15) & 0xFu;
   const A_u_long fix = (packed >> 11) & 0xFu;
   const A_u_long stage = (packed >> 9) & 0x3u;
   const A_u_long build = packed & 0x1FFu;
   return std::to_string(version) + "." + std::to_string(subversion) + "." + std::to_string(fix) +
-         " (my_version " + Hex(packed) + ", stage " + kStages[stage] + ", build " +
+         " (my_version " + Hex(packed) + ", stage " + stages[stage] + ", build " +
          std::to_string(build) + ")";
 }
 
@@ -107,19 +107,19 @@ void RunInfo(std::ostream& out) {
   if (ui != PF_Err_NONE) {
     throw RendererError("the module's parameter UI update failed with " + DescribeError(ui));
   }
-  if (!host.ledger().Clean()) {
+  if (!host.HostLedger().Clean()) {
     throw RendererError("the module left host resources held after about and UI update");
   }
 
   const PF_OutData& global = instance.GlobalSetupOut();
   out << about << "\n\n"
       << "version     " << DescribeVersion(global.my_version) << "\n"
-      << "out_flags   " << DescribeFlags(global.out_flags, kOutFlags) << "\n"
-      << "out_flags2  " << DescribeFlags(global.out_flags2, kOutFlags2) << "\n\n"
+      << "out_flags   " << DescribeFlags(global.out_flags, OUT_FLAGS) << "\n"
+      << "out_flags2  " << DescribeFlags(global.out_flags2, OUT_FLAGS2) << "\n\n"
       << "parameters (" << host.NumParams() << " with the input layer at index 0):\n";
-  for (const EffectParamInfo& info : kEffectParams) {
+  for (const EffectParamInfo& info : EFFECT_PARAMS) {
     const PF_ParamIndex index = instance.Catalog().Index(info.which);
-    const bool hidden = (host.aegp().Flags(index) & AEGP_DynStreamFlag_HIDDEN) != 0;
+    const bool hidden = (host.Aegp().Flags(index) & AEGP_DynStreamFlag_HIDDEN) != 0;
     PrintParameter(out, info, instance.Catalog().Definition(info.which), index, hidden);
   }
 }

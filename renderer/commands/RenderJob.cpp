@@ -72,7 +72,7 @@ std::string Seconds(double milliseconds) {
 
 FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
                        const std::string& name) {
-  if (request.classic && FrameDepth(image.samples) == inprocess::PixelDepth::k32) {
+  if (request.classic && FrameDepth(image.samples) == inprocess::PixelDepth::BITS_32) {
     throw UsageError("--classic renders 8-bit and 16-bit images only, and '" + name + "' holds " +
                      DescribeSamples(image.samples) +
                      " pixels; render it without --classic (smart render handles float)");
@@ -110,7 +110,7 @@ void RunRender(const RenderOptions& options) {
   EffectInstance instance;
   ApplyParamRequest(options.params, instance.Catalog(), instance.Params());
   CheckFrameFiles(plan);
-  const bool quiet = options.verbosity == Verbosity::kQuiet;
+  const bool quiet = options.verbosity == Verbosity::QUIET;
   if (!quiet && options.classic && options.params.legacy) {
     UserStderr() << "tavikblur: note: the classic render command always renders the current mode; "
                     "--legacy takes effect in smart render only\n";
@@ -185,7 +185,7 @@ void RunRender(const RenderOptions& options) {
     for (const std::string& warning : frame->warnings) {
       if (!quiet) messages << "tavikblur: " << FramePrefix(files) << warning << "\n";
     }
-    if (options.verbosity == Verbosity::kVerbose) {
+    if (options.verbosity == Verbosity::VERBOSE) {
       std::cout << "wrote " << files.output << " (" << frame->description << ")\n";
     }
     if (!quiet && sequence) {

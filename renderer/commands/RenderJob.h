@@ -13,7 +13,7 @@
 
 namespace tavik::renderer {
 
-enum class Verbosity { kQuiet, kNormal, kVerbose };
+enum class Verbosity { QUIET, NORMAL, VERBOSE };
 
 struct RenderOptions {
   std::vector<std::string> inputs;
@@ -29,7 +29,7 @@ struct RenderOptions {
   std::string alpha_mode = "auto";
   std::optional<int> subimage;
   OutputRequest output_request;
-  Verbosity verbosity = Verbosity::kNormal;
+  Verbosity verbosity = Verbosity::NORMAL;
   bool dry_run = false;
   bool no_clobber = false;
   bool skip_bad_frames = false;

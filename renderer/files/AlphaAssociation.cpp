@@ -5,20 +5,20 @@
 namespace tavik::renderer {
 
 AlphaMode ParseAlphaMode(const std::string& text) {
-  if (text == "auto") return AlphaMode::kAuto;
-  if (text == "straight") return AlphaMode::kStraight;
-  if (text == "premultiplied") return AlphaMode::kPremultiplied;
+  if (text == "auto") return AlphaMode::AUTO;
+  if (text == "straight") return AlphaMode::STRAIGHT;
+  if (text == "premultiplied") return AlphaMode::PREMULTIPLIED;
   throw UsageError("--alpha-mode: '" + text +
                    "' is not allowed; use auto, straight or premultiplied");
 }
 
 bool IsAssociated(AlphaMode mode, const std::string& format_name, const OIIO::ImageSpec& spec) {
   switch (mode) {
-    case AlphaMode::kStraight:
+    case AlphaMode::STRAIGHT:
       return false;
-    case AlphaMode::kPremultiplied:
+    case AlphaMode::PREMULTIPLIED:
       return true;
-    case AlphaMode::kAuto:
+    case AlphaMode::AUTO:
       break;
   }
   if (format_name == "openexr") {

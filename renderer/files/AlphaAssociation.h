@@ -10,12 +10,12 @@
 
 namespace tavik::renderer {
 
-enum class AlphaMode { kAuto, kStraight, kPremultiplied };
+enum class AlphaMode { AUTO, STRAIGHT, PREMULTIPLIED };
 
 // "auto", "straight" or "premultiplied"; throws UsageError otherwise.
 AlphaMode ParseAlphaMode(const std::string& text);
 
-// kAuto follows the file: OpenEXR always stores associated alpha, TIFF unless it says its alpha
+// AUTO follows the file: OpenEXR always stores associated alpha, TIFF unless it says its alpha
 // is unassociated, every other format straight alpha.
 bool IsAssociated(AlphaMode mode, const std::string& format_name, const OIIO::ImageSpec& spec);
 

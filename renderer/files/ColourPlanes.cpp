@@ -24,18 +24,18 @@ FileSamples SamplesFor(const OIIO::ImageSpec& spec, const std::vector<int>& orde
   const OIIO::TypeDesc first = spec.channelformat(order.front());
   for (const int channel : order) {
     if (spec.channelformat(channel) != first) {
-      return FileSamples::kFloat;
+      return FileSamples::FLOAT;
     }
   }
   switch (first.basetype) {
     case OIIO::TypeDesc::UINT8:
-      return unpremultiplied ? FileSamples::kFloat : FileSamples::kUint8;
+      return unpremultiplied ? FileSamples::FLOAT : FileSamples::UINT8;
     case OIIO::TypeDesc::UINT16:
-      return unpremultiplied ? FileSamples::kFloat : FileSamples::kUint16;
+      return unpremultiplied ? FileSamples::FLOAT : FileSamples::UINT16;
     case OIIO::TypeDesc::HALF:
-      return FileSamples::kHalf;
+      return FileSamples::HALF;
     default:
-      return FileSamples::kFloat;
+      return FileSamples::FLOAT;
   }
 }
 

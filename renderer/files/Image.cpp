@@ -4,12 +4,12 @@ namespace tavik::renderer {
 
 OIIO::TypeDesc Image::SampleType() const {
   switch (samples) {
-    case FileSamples::kUint8:
+    case FileSamples::UINT8:
       return OIIO::TypeDesc::UINT8;
-    case FileSamples::kUint16:
+    case FileSamples::UINT16:
       return OIIO::TypeDesc::UINT16;
-    case FileSamples::kHalf:
-    case FileSamples::kFloat:
+    case FileSamples::HALF:
+    case FileSamples::FLOAT:
       break;
   }
   return OIIO::TypeDesc::FLOAT;
@@ -25,13 +25,13 @@ int Image::AlphaChannel() const {
 
 const char* DescribeSamples(FileSamples samples) {
   switch (samples) {
-    case FileSamples::kUint8:
+    case FileSamples::UINT8:
       return "8-bit";
-    case FileSamples::kUint16:
+    case FileSamples::UINT16:
       return "16-bit";
-    case FileSamples::kHalf:
+    case FileSamples::HALF:
       return "half-float";
-    case FileSamples::kFloat:
+    case FileSamples::FLOAT:
       break;
   }
   return "float";

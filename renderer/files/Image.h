@@ -11,11 +11,11 @@
 namespace tavik::renderer {
 
 // The sample types of rendered channels. Half-float channels are handed over as float.
-enum class FileSamples { kUint8, kUint16, kHalf, kFloat };
+enum class FileSamples { UINT8, UINT16, HALF, FLOAT };
 
 struct Image {
   OIIO::ImageSpec spec;  // size, channels, alpha channel, format and metadata as read
-  FileSamples samples = FileSamples::kUint8;
+  FileSamples samples = FileSamples::UINT8;
   std::vector<unsigned char> pixels;  // width * height * nchannels samples of SampleType()
 
   // uint8, uint16 or float.

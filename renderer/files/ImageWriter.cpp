@@ -17,7 +17,7 @@
 namespace tavik::renderer {
 namespace {
 
-constexpr const char* kTypes[] = {"uint8", "uint16", "half", "float"};
+constexpr const char* TYPES[] = {"uint8", "uint16", "half", "float"};
 
 // Channels a writer without arbitrary channels still holds, by their usual names.
 bool PlainChannels(const OIIO::ImageSpec& spec) {
@@ -115,7 +115,7 @@ void CheckOutputRequest(const OutputRequest& request) {
   if (!request.type) {
     return;
   }
-  for (const char* type : kTypes) {
+  for (const char* type : TYPES) {
     if (*request.type == type) {
       return;
     }

@@ -7,17 +7,17 @@
 
 namespace tavik::renderer {
 
-constexpr std::uint32_t kFileMax16 = 65535;
-constexpr std::uint32_t kHostMax16 = 32768;
+constexpr std::uint32_t FILE_MAX16 = 65535;
+constexpr std::uint32_t HOST_MAX16 = 32768;
 
 constexpr std::uint16_t ToHost16(std::uint16_t file_value) {
-  return static_cast<std::uint16_t>((file_value * kHostMax16 + (kFileMax16 / 2)) / kFileMax16);
+  return static_cast<std::uint16_t>((file_value * HOST_MAX16 + (FILE_MAX16 / 2)) / FILE_MAX16);
 }
 
 // Host values above 32768 cannot come from a file; they are clamped rather than wrapped.
 constexpr std::uint16_t ToFile16(std::uint16_t host_value) {
-  const std::uint32_t file_value = (host_value * kFileMax16 + kHostMax16 / 2) / kHostMax16;
-  return static_cast<std::uint16_t>(file_value < kFileMax16 ? file_value : kFileMax16);
+  const std::uint32_t file_value = (host_value * FILE_MAX16 + HOST_MAX16 / 2) / HOST_MAX16;
+  return static_cast<std::uint16_t>(file_value < FILE_MAX16 ? file_value : FILE_MAX16);
 }
 
 }  // namespace tavik::renderer

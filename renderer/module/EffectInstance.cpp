@@ -32,9 +32,9 @@ inprocess::InProcessHost& SetUp(inprocess::InProcessHost& host, PF_OutData& glob
   if (params != PF_Err_NONE) {
     throw RendererError("the module's parameter setup failed with " + DescribeError(params));
   }
-  if (!host.ledger().Clean()) {
+  if (!host.HostLedger().Clean()) {
     throw RendererError("the module's setup left host resources held: " +
-                        Flatten(host.ledger().Report()));
+                        Flatten(host.HostLedger().Report()));
   }
   return host;
 }
@@ -42,18 +42,18 @@ inprocess::InProcessHost& SetUp(inprocess::InProcessHost& host, PF_OutData& glob
 }  // namespace
 
 EffectInstance::EffectInstance(inprocess::HostPolicy policy)
-    : host_(entryPointFunc, policy), catalog_(SetUp(host_, global_out_).params()) {}
+    : host_(entryPointFunc, policy), catalog_(SetUp(host_, global_out_).Params()) {}
 
 void EffectInstance::Check(PF_Err err, const std::string& what) {
   if (err != PF_Err_NONE) {
     throw RendererError("the module's " + what + " failed with " + DescribeError(err));
   }
-  if (!host_.ledger().Clean()) {
+  if (!host_.HostLedger().Clean()) {
     throw RendererError("the module's " + what +
-                        " left host resources held: " + Flatten(host_.ledger().Report()));
+                        " left host resources held: " + Flatten(host_.HostLedger().Report()));
   }
   // Only what is held matters from here on; the call log would grow with every frame.
-  host_.ledger().ClearCalls();
+  host_.HostLedger().ClearCalls();
 }
 
 FrameTimes& FrameTimes::operator+=(const FrameTimes& other) {
@@ -89,8 +89,8 @@ FrameTimes EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::H
     err = host_.SmartRender(frame);
   }
   times.render_ms = Milliseconds(Clock::now() - start).count();
-  times.copy_ms = host_.times().CopyMilliseconds();
-  times.buffers_ms = host_.times().LockedWorkMilliseconds();
+  times.copy_ms = host_.Times().CopyMilliseconds();
+  times.buffers_ms = host_.Times().LockedWorkMilliseconds();
   Check(err, request.classic ? "render" : "smart render");
   return times;
 }

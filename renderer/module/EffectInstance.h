@@ -35,10 +35,10 @@ class EffectInstance {
  public:
   // Global setup and parameter setup; parameters start as in a newly applied effect. Throws
   // RendererError when the module fails either.
-  explicit EffectInstance(inprocess::HostPolicy policy = inprocess::HostPolicy::kProduction);
+  explicit EffectInstance(inprocess::HostPolicy policy = inprocess::HostPolicy::PRODUCTION);
 
   const ParamCatalog& Catalog() const { return catalog_; }
-  inprocess::ParamStore& Params() { return host_.params(); }
+  inprocess::ParamStore& Params() { return host_.Params(); }
   inprocess::InProcessHost& Host() { return host_; }
   // PF_OutData as global setup left it.
   const PF_OutData& GlobalSetupOut() const { return global_out_; }

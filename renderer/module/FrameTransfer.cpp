@@ -103,15 +103,15 @@ void StoreWorld(const HostWorld& input, const HostWorld& output, Image& image) {
 
 PixelDepth FrameDepth(FileSamples samples) {
   switch (samples) {
-    case FileSamples::kUint8:
-      return PixelDepth::k8;
-    case FileSamples::kUint16:
-      return PixelDepth::k16;
-    case FileSamples::kHalf:
-    case FileSamples::kFloat:
+    case FileSamples::UINT8:
+      return PixelDepth::BITS_8;
+    case FileSamples::UINT16:
+      return PixelDepth::BITS_16;
+    case FileSamples::HALF:
+    case FileSamples::FLOAT:
       break;
   }
-  return PixelDepth::k32;
+  return PixelDepth::BITS_32;
 }
 
 inprocess::WorldShape FrameShape(const Image& image) {
@@ -124,13 +124,13 @@ inprocess::WorldShape FrameShape(const Image& image) {
 
 void FillInputWorld(const Image& image, HostWorld& world) {
   switch (world.Depth()) {
-    case PixelDepth::k8:
+    case PixelDepth::BITS_8:
       FillWorld<std::uint8_t, PF_Pixel8>(image, world);
       break;
-    case PixelDepth::k16:
+    case PixelDepth::BITS_16:
       FillWorld<std::uint16_t, PF_Pixel16>(image, world);
       break;
-    case PixelDepth::k32:
+    case PixelDepth::BITS_32:
       FillWorld<float, PF_PixelFloat>(image, world);
       break;
   }
@@ -138,19 +138,19 @@ void FillInputWorld(const Image& image, HostWorld& world) {
 
 void StoreOutputWorld(const HostWorld& input, const HostWorld& output, Image& image) {
   switch (output.Depth()) {
-    case PixelDepth::k8:
+    case PixelDepth::BITS_8:
       StoreWorld<std::uint8_t, PF_Pixel8>(input, output, image);
       break;
-    case PixelDepth::k16:
+    case PixelDepth::BITS_16:
       StoreWorld<std::uint16_t, PF_Pixel16>(input, output, image);
       break;
-    case PixelDepth::k32:
+    case PixelDepth::BITS_32:
       StoreWorld<float, PF_PixelFloat>(input, output, image);
       break;
   }
   // Half-float files come back as float; the image now describes what it holds.
-  if (image.samples == FileSamples::kHalf) {
-    image.samples = FileSamples::kFloat;
+  if (image.samples == FileSamples::HALF) {
+    image.samples = FileSamples::FLOAT;
   }
 }
 

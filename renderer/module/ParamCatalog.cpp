@@ -8,11 +8,11 @@
 namespace tavik::renderer {
 
 const EffectParamInfo& InfoOf(EffectParam which) {
-  return kEffectParams[static_cast<std::size_t>(which)];
+  return EFFECT_PARAMS[static_cast<std::size_t>(which)];
 }
 
 ParamCatalog::ParamCatalog(const inprocess::ParamStore& store) : store_(store) {
-  for (const EffectParamInfo& info : kEffectParams) {
+  for (const EffectParamInfo& info : EFFECT_PARAMS) {
     PF_ParamIndex found = -1;
     for (PF_ParamIndex index = 1; index < store.Count(); ++index) {
       const PF_ParamDef& def = store.Definition(index);

@@ -11,7 +11,7 @@
 
 namespace tavik::renderer {
 
-enum class EffectParam { kAmount, kSmoothness, kRepeat, kBias, kLegacy };
+enum class EffectParam { AMOUNT, SMOOTHNESS, REPEAT, BIAS, LEGACY };
 
 // A parameter the renderer sets from the command line.
 struct EffectParamInfo {
@@ -21,12 +21,12 @@ struct EffectParamInfo {
   const char* option;  // the command-line option that sets it
 };
 
-constexpr std::array<EffectParamInfo, 5> kEffectParams{{
-    {EffectParam::kAmount, "Blur Amount", PF_Param_FLOAT_SLIDER, "--amount"},
-    {EffectParam::kSmoothness, "Blur Smoothness", PF_Param_FIX_SLIDER, "--smoothness"},
-    {EffectParam::kRepeat, "Number of Repeat", PF_Param_SLIDER, "--repeat"},
-    {EffectParam::kBias, "Bias Direction", PF_Param_POPUP, "--bias"},
-    {EffectParam::kLegacy, "Legacy", PF_Param_CHECKBOX, "--legacy"},
+constexpr std::array<EffectParamInfo, 5> EFFECT_PARAMS{{
+    {EffectParam::AMOUNT, "Blur Amount", PF_Param_FLOAT_SLIDER, "--amount"},
+    {EffectParam::SMOOTHNESS, "Blur Smoothness", PF_Param_FIX_SLIDER, "--smoothness"},
+    {EffectParam::REPEAT, "Number of Repeat", PF_Param_SLIDER, "--repeat"},
+    {EffectParam::BIAS, "Bias Direction", PF_Param_POPUP, "--bias"},
+    {EffectParam::LEGACY, "Legacy", PF_Param_CHECKBOX, "--legacy"},
 }};
 
 const EffectParamInfo& InfoOf(EffectParam which);
@@ -41,7 +41,7 @@ class ParamCatalog {
 
  private:
   const inprocess::ParamStore& store_;
-  std::array<PF_ParamIndex, kEffectParams.size()> indices_{};
+  std::array<PF_ParamIndex, EFFECT_PARAMS.size()> indices_{};
 };
 
 // A PF_Fixed 16.16 value as a number.

@@ -5,7 +5,7 @@
 namespace tavik::renderer {
 namespace {
 
-constexpr int kBarWidth = 30;
+constexpr int BAR_WIDTH = 30;
 
 std::string Fixed(double value, int decimals) {
   char text[32];
@@ -37,10 +37,10 @@ void Progress::FrameDone(int done, const std::string& description) {
          << std::flush;
     return;
   }
-  const int filled = total_ > 0 ? done * kBarWidth / total_ : kBarWidth;
+  const int filled = total_ > 0 ? done * BAR_WIDTH / total_ : BAR_WIDTH;
   const double seconds = Seconds();
   out_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-       << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << done << "/"
+       << std::string(static_cast<std::size_t>(BAR_WIDTH - filled), ' ') << "] " << done << "/"
        << total_ << "  " << Fixed(seconds > 0 ? done / seconds : 0.0, 1) << " fps  " << Timing(done)
        << "  " << description << "\x1b[K" << std::flush;
   drawn_ = done != total_;

@@ -22,8 +22,8 @@ struct FrameCase {
 };
 
 const FrameCase CASES[] = {
-    {false, PixelDepth::k8, 1}, {false, PixelDepth::k16, 2}, {false, PixelDepth::k32, 1},
-    {true, PixelDepth::k8, 2},  {true, PixelDepth::k16, 1},  {true, PixelDepth::k32, 2},
+    {false, PixelDepth::BITS_8, 1}, {false, PixelDepth::BITS_16, 2}, {false, PixelDepth::BITS_32, 1},
+    {true, PixelDepth::BITS_8, 2},  {true, PixelDepth::BITS_16, 1},  {true, PixelDepth::BITS_32, 2},
 };
 
 // Transparent diagonal stripes cut both rows and columns; the size leaves a remainder band.
@@ -39,11 +39,11 @@ Rendered RenderAlone(const FrameCase& c) {
   InProcessHost host(entryPointFunc);
   Rendered result;
   if (host.GlobalSetup() != PF_Err_NONE || host.ParamsSetup() != PF_Err_NONE) return result;
-  host.params().SetFloat(BLUR_AMOUNT, c.legacy ? 4.0 : 7.0);
-  host.params().SetFixed(BLUR_SMOOTHNESS, 60 << 16);
-  host.params().SetSlider(BLUR_REPEAT, 3);
-  host.params().SetPopup(BLUR_BIAS, c.bias);
-  host.params().SetCheckbox(BLUR_LEGACY, c.legacy ? 1 : 0);
+  host.Params().SetFloat(BLUR_AMOUNT, c.legacy ? 4.0 : 7.0);
+  host.Params().SetFixed(BLUR_SMOOTHNESS, 60 << 16);
+  host.Params().SetSlider(BLUR_REPEAT, 3);
+  host.Params().SetPopup(BLUR_BIAS, c.bias);
+  host.Params().SetCheckbox(BLUR_LEGACY, c.legacy ? 1 : 0);
   HostWorld input = PatternWorld(c.depth, 41, 29, Stripe);
   HostWorld output(input.Shape());
   FrameSetup frame;
@@ -55,8 +55,8 @@ Rendered RenderAlone(const FrameCase& c) {
     result.bytes.insert(result.bytes.end(), row,
                         row + output.Width() * inprocess::PixelSize(output.Depth()));
   }
-  result.ledger_clean = host.ledger().Clean();
-  result.report = host.ledger().Report();
+  result.ledger_clean = host.HostLedger().Clean();
+  result.report = host.HostLedger().Report();
   return result;
 }
 

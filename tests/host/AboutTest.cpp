@@ -16,7 +16,7 @@ namespace {
 using inprocess::InProcessHost;
 
 std::vector<std::string> AcquiredSuites(InProcessHost& host) {
-  return host.ledger().ArgumentsOf("AcquireSuite");
+  return host.HostLedger().ArgumentsOf("AcquireSuite");
 }
 
 TEST(About, ShowsNameVersionAndDescription) {
@@ -28,7 +28,7 @@ TEST(About, ShowsNameVersionAndDescription) {
             "Blur the source while keeping the selected divisions.\n"
             "Transparent pixels part the regions; alpha is never changed.");
   EXPECT_EQ(AcquiredSuites(host), std::vector<std::string>{"PF ANSI Suite v1"});
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
 }
 
 struct AboutFailure {
@@ -51,8 +51,8 @@ TEST_P(AboutWithoutAnsiSuite, Answers512AndLeavesTheMessage) {
   EXPECT_EQ(
       std::memcmp(host.LastOutData().return_msg, on_entry.return_msg, (PF_MAX_EFFECT_MSG_LEN + 1)),
       0);
-  EXPECT_EQ(host.ledger().CountOf("sprintf"), 0u);
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_EQ(host.HostLedger().CountOf("sprintf"), 0u);
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    }},
                       AboutFailure{"SuiteRefused",
                                    [](InProcessHost& host) {
-                                     host.faults().RefuseSuite(kPFANSISuite, kPFANSISuiteVersion1);
+                                     host.Faults().RefuseSuite(kPFANSISuite, kPFANSISuiteVersion1);
                                    }},
                       AboutFailure{"NullSuiteTable",
                                    [](InProcessHost& host) {
-                                     host.faults().NullSuite(kPFANSISuite, kPFANSISuiteVersion1);
+                                     host.Faults().NullSuite(kPFANSISuite, kPFANSISuiteVersion1);
                                    }}),
     [](const ::testing::TestParamInfo<AboutFailure>& param_info) { return param_info.param.name; });
 

@@ -118,8 +118,8 @@ TEST(ParamsSetup, ChoicesAndLabelReadFromTheStringTable) {
 // "Legacy" existed keep the old look, new instances get the current mode.
 TEST(ParamsSetup, InstanceValuesFollowTheInstanceOrigin) {
   for (const inprocess::InstanceOrigin origin :
-       {inprocess::InstanceOrigin::kNew, inprocess::InstanceOrigin::kOldProject}) {
-    const bool old_project = origin == inprocess::InstanceOrigin::kOldProject;
+       {inprocess::InstanceOrigin::NEW, inprocess::InstanceOrigin::OLD_PROJECT}) {
+    const bool old_project = origin == inprocess::InstanceOrigin::OLD_PROJECT;
     SCOPED_TRACE(old_project ? "old project" : "new instance");
     inprocess::InProcessHost host(entryPointFunc);
     host.SetInstanceOrigin(origin);
@@ -127,12 +127,12 @@ TEST(ParamsSetup, InstanceValuesFollowTheInstanceOrigin) {
     ASSERT_EQ(host.NumParams(), BLUR_NUM_PARAMS);
 
     const inprocess::ParamTime at{};
-    EXPECT_EQ(host.params().ValueAt(BLUR_AMOUNT, at).u.fs_d.value, 5.0);
-    EXPECT_EQ(host.params().ValueAt(BLUR_SMOOTHNESS, at).u.fd.value, 100 * 0x10000);
-    EXPECT_EQ(host.params().ValueAt(BLUR_REPEAT, at).u.sd.value, 2);
-    EXPECT_EQ(host.params().ValueAt(BLUR_BIAS, at).u.pd.value, 1);
-    EXPECT_EQ(host.params().ValueAt(BLUR_LEGACY, at).u.bd.value, old_project ? 1 : 0);
-    EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+    EXPECT_EQ(host.Params().ValueAt(BLUR_AMOUNT, at).u.fs_d.value, 5.0);
+    EXPECT_EQ(host.Params().ValueAt(BLUR_SMOOTHNESS, at).u.fd.value, 100 * 0x10000);
+    EXPECT_EQ(host.Params().ValueAt(BLUR_REPEAT, at).u.sd.value, 2);
+    EXPECT_EQ(host.Params().ValueAt(BLUR_BIAS, at).u.pd.value, 1);
+    EXPECT_EQ(host.Params().ValueAt(BLUR_LEGACY, at).u.bd.value, old_project ? 1 : 0);
+    EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
   }
 }
 

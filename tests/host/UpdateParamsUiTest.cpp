@@ -32,14 +32,14 @@ const std::string SET_FLAG = "AEGP_SetDynamicStreamFlag";
 
 std::vector<std::string> AegpCalls(InProcessHost& host) {
   std::vector<std::string> names;
-  for (const std::string& name : host.ledger().CallNames()) {
+  for (const std::string& name : host.HostLedger().CallNames()) {
     if (name.rfind("AEGP_", 0) == 0) names.push_back(name);
   }
   return names;
 }
 
 std::vector<std::string> AcquiredSuites(InProcessHost& host) {
-  return host.ledger().ArgumentsOf("AcquireSuite");
+  return host.HostLedger().ArgumentsOf("AcquireSuite");
 }
 
 // An instance with its parameters added, and the call log cleared.
@@ -47,7 +47,7 @@ class UpdateParamsUi : public ::testing::Test {
  protected:
   UpdateParamsUi() : host_(entryPointFunc) {
     EXPECT_EQ(host_.ParamsSetup(), PF_Err_NONE);
-    host_.ledger().ClearCalls();
+    host_.HostLedger().ClearCalls();
   }
 
   InProcessHost host_;
@@ -56,28 +56,28 @@ class UpdateParamsUi : public ::testing::Test {
 TEST_F(UpdateParamsUi, HidesBlurSmoothnessOnlyAndEveryTime) {
   for (int update = 1; update <= 2; ++update) {
     SCOPED_TRACE("update " + std::to_string(update));
-    host_.ledger().ClearCalls();
+    host_.HostLedger().ClearCalls();
     ASSERT_EQ(host_.UpdateParamsUI(), PF_Err_NONE);
 
     EXPECT_EQ(AegpCalls(host_),
               (std::vector<std::string>{GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM,
                                         DISPOSE_EFFECT}));
-    EXPECT_EQ(host_.ledger().CallsNamed(GET_EFFECT).at(0).Arguments(), "plugin=0");
-    EXPECT_EQ(host_.ledger().CallsNamed(GET_STREAM).at(0).Arguments(), "plugin=0 index=2");
-    EXPECT_EQ(host_.ledger().CallsNamed(SET_FLAG).at(0).Arguments(), "flag=2 undoable=0 set=1");
+    EXPECT_EQ(host_.HostLedger().CallsNamed(GET_EFFECT).at(0).Arguments(), "plugin=0");
+    EXPECT_EQ(host_.HostLedger().CallsNamed(GET_STREAM).at(0).Arguments(), "plugin=0 index=2");
+    EXPECT_EQ(host_.HostLedger().CallsNamed(SET_FLAG).at(0).Arguments(), "flag=2 undoable=0 set=1");
     for (PF_ParamIndex index = BLUR_INPUT; index < BLUR_NUM_PARAMS; ++index) {
-      EXPECT_EQ(host_.aegp().Flags(index),
+      EXPECT_EQ(host_.Aegp().Flags(index),
                 index == BLUR_SMOOTHNESS ? AEGP_DynStreamFlags{AEGP_DynStreamFlag_HIDDEN} : 0u)
           << "parameter " << index;
     }
-    EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+    EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
   }
 }
 
 TEST_F(UpdateParamsUi, NoBasicSuiteAnswers512WithoutCallingTheHost) {
   host_.SetInDataEdit([](PF_InData& in_data) { in_data.pica_basicP = nullptr; });
   EXPECT_EQ(host_.UpdateParamsUI(), PF_Err_INTERNAL_STRUCT_DAMAGED);
-  EXPECT_TRUE(host_.ledger().Calls().empty());
+  EXPECT_TRUE(host_.HostLedger().Calls().empty());
 }
 
 struct UiFailure {
@@ -99,15 +99,15 @@ class UpdateParamsUiFailure : public UpdateParamsUi,
 // except what the host itself refused to take back.
 TEST_P(UpdateParamsUiFailure, AnswersAndCleansUp) {
   const UiFailure& failure = GetParam();
-  failure.arrange(host_.faults());
+  failure.arrange(host_.Faults());
 
   EXPECT_EQ(host_.UpdateParamsUI(), failure.answer);
   EXPECT_EQ(AegpCalls(host_), failure.aegp_calls);
   EXPECT_EQ(AcquiredSuites(host_), failure.acquired);
-  EXPECT_EQ(host_.ledger().HeldOf(Holding::kEffectRef), failure.effects_left);
-  EXPECT_EQ(host_.ledger().HeldOf(Holding::kStreamRef), failure.streams_left);
-  EXPECT_EQ(host_.ledger().HeldOf(Holding::kSuite), 0u) << host_.ledger().Report();
-  EXPECT_TRUE(host_.ledger().Violations().empty()) << host_.ledger().Report();
+  EXPECT_EQ(host_.HostLedger().HeldOf(Holding::EFFECT_REF), failure.effects_left);
+  EXPECT_EQ(host_.HostLedger().HeldOf(Holding::STREAM_REF), failure.streams_left);
+  EXPECT_EQ(host_.HostLedger().HeldOf(Holding::SUITE), 0u) << host_.HostLedger().Report();
+  EXPECT_TRUE(host_.HostLedger().Violations().empty()) << host_.HostLedger().Report();
 }
 
 const std::vector<std::string> ALL_SUITES = {PF_INTERFACE, STREAM, DYNAMIC_STREAM, EFFECT};
@@ -236,7 +236,7 @@ PF_Err CallSetParamHidden(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
   if (cmd != PF_Cmd_UPDATE_PARAMS_UI) {
     return entryPointFunc(cmd, in_data, out_data, params, output, extra);
   }
-  inprocess::AegpObjects& aegp = InProcessHost::Current()->aegp();
+  inprocess::AegpObjects& aegp = InProcessHost::Current()->Aegp();
   const AEGP_EffectRefH effect = aegp.NewEffect();
   set_param_hidden_result =
       SetParamHidden(in_data, 0, BLUR_SMOOTHNESS, set_param_hidden_hide, effect);
@@ -260,15 +260,15 @@ TEST_P(SetParamHiddenResult, AnswersTheFirstError) {
   const HiddenCase& c = GetParam();
   InProcessHost host(CallSetParamHidden);
   ASSERT_EQ(host.ParamsSetup(), PF_Err_NONE);
-  host.aegp().SetFlags(BLUR_SMOOTHNESS, AEGP_DynStreamFlag_HIDDEN | 0x10);
-  c.arrange(host.faults());
+  host.Aegp().SetFlags(BLUR_SMOOTHNESS, AEGP_DynStreamFlag_HIDDEN | 0x10);
+  c.arrange(host.Faults());
   set_param_hidden_hide = c.hide;
   set_param_hidden_result = -1;
 
   ASSERT_EQ(host.UpdateParamsUI(), PF_Err_NONE);
   EXPECT_EQ(set_param_hidden_result, c.result);
-  EXPECT_EQ(host.aegp().Flags(BLUR_SMOOTHNESS), c.flags_after);
-  EXPECT_TRUE(host.ledger().Violations().empty()) << host.ledger().Report();
+  EXPECT_EQ(host.Aegp().Flags(BLUR_SMOOTHNESS), c.flags_after);
+  EXPECT_TRUE(host.HostLedger().Violations().empty()) << host.HostLedger().Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,8 +16,8 @@ bool SameRect(const PF_LRect& a, const PF_LRect& b) {
 
 class CommandsTest : public ScriptedHostTest {
  protected:
-  HostWorld input_{PixelDepth::k8, 100, 80, 4};
-  HostWorld output_{PixelDepth::k8, 100, 80};
+  HostWorld input_{PixelDepth::BITS_8, 100, 80, 4};
+  HostWorld output_{PixelDepth::BITS_8, 100, 80};
   FrameSetup frame_ = FrameOf(&input_, &output_);
 };
 
@@ -84,7 +84,7 @@ TEST_P(LayerCheckouts, ResultIsTheLayerWithinTheRequest) {
   EXPECT_TRUE(SameRect(result.result_rect, GetParam().result));
   EXPECT_TRUE(SameRect(result.max_result_rect, GetParam().result));
   EXPECT_EQ(result.solid, 0);
-  const std::string args = host_.ledger().CallsNamed("checkout_layer")[0].Arguments();
+  const std::string args = host_.HostLedger().CallsNamed("checkout_layer")[0].Arguments();
   EXPECT_EQ(args.rfind("index=0 id=0 rect=", 0), 0u) << args;
 }
 
@@ -124,13 +124,13 @@ TEST_F(CommandsTest, LayerPixelsNeedThePreRenderCheckout) {
   // What the module does to the record it got stays out of the host's world.
   pixels->width = 1;
   EXPECT_EQ(input_.Layer()->width, 100);
-  EXPECT_EQ(host_.ledger().Violations().size(), 1u) << host_.ledger().Report();
+  EXPECT_EQ(host_.HostLedger().Violations().size(), 1u) << host_.HostLedger().Report();
 
   // The render took the check-outs back: a second render without pre-render gets nothing.
-  host_.ledger().ClearViolations();
+  host_.HostLedger().ClearViolations();
   ASSERT_EQ(host_.SmartRender(frame_), PF_Err_NONE);
   EXPECT_EQ(id0, PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(host_.ledger().Violations().size(), 2u) << host_.ledger().Report();
+  EXPECT_EQ(host_.HostLedger().Violations().size(), 2u) << host_.HostLedger().Report();
 }
 
 TEST_F(CommandsTest, RenderCallbacksOutsideTheirCommandAreRefused) {
@@ -158,7 +158,7 @@ TEST_F(CommandsTest, RenderCallbacksOutsideTheirCommandAreRefused) {
       &frame_);
   EXPECT_EQ(late_layer, PF_Err_BAD_CALLBACK_PARAM);
   EXPECT_EQ(late_output, PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(host_.ledger().Violations().size(), 2u) << host_.ledger().Report();
+  EXPECT_EQ(host_.HostLedger().Violations().size(), 2u) << host_.HostLedger().Report();
 }
 
 TEST_F(CommandsTest, PreRenderOutputStartsAsGivenAndComesBack) {
@@ -222,10 +222,10 @@ TEST_P(RenderDepths, SmartAndClassicRenderDescribeTheDepth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, RenderDepths,
-    ::testing::Values(DepthCase{"8", PixelDepth::k8, std::nullopt, 8, 0},
-                      DepthCase{"16", PixelDepth::k16, std::nullopt, 16, PF_WorldFlag_DEEP},
-                      DepthCase{"32", PixelDepth::k32, std::nullopt, 32, 0},
-                      DepthCase{"asked_12", PixelDepth::k8, A_short{12}, 12, 0}),
+    ::testing::Values(DepthCase{"8", PixelDepth::BITS_8, std::nullopt, 8, 0},
+                      DepthCase{"16", PixelDepth::BITS_16, std::nullopt, 16, PF_WorldFlag_DEEP},
+                      DepthCase{"32", PixelDepth::BITS_32, std::nullopt, 32, 0},
+                      DepthCase{"asked_12", PixelDepth::BITS_8, A_short{12}, 12, 0}),
     [](const auto& depth) { return std::string(depth.param.name); });
 
 TEST_F(CommandsTest, AboutReadsTheSprintfMessage) {
@@ -237,9 +237,9 @@ TEST_F(CommandsTest, AboutReadsTheSprintfMessage) {
   std::string message;
   ASSERT_EQ(host_.About(&message), PF_Err_NONE);
   EXPECT_EQ(message, "Name v1.2.0\rText");
-  EXPECT_EQ(host_.ledger().CallsNamed("sprintf")[0].args,
+  EXPECT_EQ(host_.HostLedger().CallsNamed("sprintf")[0].args,
             "format=\"%s v%d.%d.%d\\x0d%s\" -> \"Name v1.2.0\\x0dText\"");
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 TEST_F(CommandsTest, SprintfNeverPassesTheMessageBuffer) {
@@ -257,8 +257,8 @@ TEST_F(CommandsTest, SprintfNeverPassesTheMessageBuffer) {
   ASSERT_EQ(host_.About(&message), PF_Err_NONE);
   EXPECT_EQ(message, long_text.substr(0, PF_MAX_EFFECT_MSG_LEN));
   EXPECT_EQ(written, PF_MAX_EFFECT_MSG_LEN);
-  ASSERT_EQ(host_.ledger().Violations().size(), 1u);
-  EXPECT_NE(host_.ledger().Violations()[0].find("300 characters"), std::string::npos);
+  ASSERT_EQ(host_.HostLedger().Violations().size(), 1u);
+  EXPECT_NE(host_.HostLedger().Violations()[0].find("300 characters"), std::string::npos);
 }
 
 // The sequence a module uses to hide a parameter's stream ends with the flag set on that
@@ -288,13 +288,13 @@ TEST_F(CommandsTest, UpdateParamsUiCanHideAStream) {
     return flags == 0 ? err : PF_Err_INTERNAL_STRUCT_DAMAGED;
   });
   ASSERT_EQ(host_.UpdateParamsUI(), PF_Err_NONE);
-  EXPECT_EQ(host_.aegp().Flags(2), AEGP_DynStreamFlag_HIDDEN);
-  EXPECT_EQ(host_.aegp().Flags(1), 0);
-  EXPECT_EQ(host_.ledger().CallsNamed("AEGP_SetDynamicStreamFlag")[0].args,
+  EXPECT_EQ(host_.Aegp().Flags(2), AEGP_DynStreamFlag_HIDDEN);
+  EXPECT_EQ(host_.Aegp().Flags(1), 0);
+  EXPECT_EQ(host_.HostLedger().CallsNamed("AEGP_SetDynamicStreamFlag")[0].args,
             "flag=2 undoable=0 set=1 -> param 2");
-  EXPECT_EQ(host_.ledger().CallsNamed("AEGP_GetNewEffectStreamByIndex")[0].args,
+  EXPECT_EQ(host_.HostLedger().CallsNamed("AEGP_GetNewEffectStreamByIndex")[0].args,
             "plugin=0 index=2");
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 TEST_F(CommandsTest, RecordsCanBeEditedBeforeTheCommand) {
@@ -321,9 +321,9 @@ TEST_F(CommandsTest, RecordsCanBeEditedBeforeTheCommand) {
 TEST_F(CommandsTest, CallsBetweenCommandsReachNoHost) {
   SPBasicSuite* basic = host_.BasicSuite();
   const void* table = nullptr;
-  EXPECT_EQ(basic->AcquireSuite(kPFANSISuite, 1, &table), kSuiteNotFound);
+  EXPECT_EQ(basic->AcquireSuite(kPFANSISuite, 1, &table), SUITE_NOT_FOUND);
   EXPECT_EQ(table, nullptr);
-  EXPECT_TRUE(host_.ledger().Calls().empty());
+  EXPECT_TRUE(host_.HostLedger().Calls().empty());
 }
 
 }  // namespace

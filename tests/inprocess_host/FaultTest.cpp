@@ -28,28 +28,28 @@ class FaultTest : public ScriptedHostTest {
     return results;
   }
 
-  HostWorld input_{PixelDepth::k16, 3, 2};
-  HostWorld output_{PixelDepth::k16, 3, 2};
+  HostWorld input_{PixelDepth::BITS_16, 3, 2};
+  HostWorld output_{PixelDepth::BITS_16, 3, 2};
   FrameSetup frame_ = FrameOf(&input_, &output_);
 };
 
 TEST_F(FaultTest, FailsOnlyTheNthOccurrence) {
-  host_.faults().Fail("checkout_param", PF_Err_OUT_OF_MEMORY, 3);
+  host_.Faults().Fail("checkout_param", PF_Err_OUT_OF_MEMORY, 3);
   EXPECT_EQ(CheckOut({1, 2, 3, 4, 5}), (std::vector<PF_Err>{0, 0, PF_Err_OUT_OF_MEMORY, 0, 0}));
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
-  EXPECT_EQ(host_.ledger().CallsNamed("checkout_param")[2].result, PF_Err_OUT_OF_MEMORY);
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
+  EXPECT_EQ(host_.HostLedger().CallsNamed("checkout_param")[2].result, PF_Err_OUT_OF_MEMORY);
 }
 
 TEST_F(FaultTest, SubjectNarrowsTheFaultToOneParameter) {
-  host_.faults().Fail("checkout_param", 6, 0, "2");
+  host_.Faults().Fail("checkout_param", 6, 0, "2");
   EXPECT_EQ(CheckOut({2, 3, 2, 1}), (std::vector<PF_Err>{6, 0, 6, 0}));
-  host_.faults().Clear();
+  host_.Faults().Clear();
   EXPECT_EQ(CheckOut({2}), (std::vector<PF_Err>{0}));
 }
 
 TEST_F(FaultTest, SuiteRefusedOrHandedBackNull) {
-  host_.faults().RefuseSuite(kPFANSISuite, 1);
-  host_.faults().NullSuite(kPFHandleSuite, 2);
+  host_.Faults().RefuseSuite(kPFANSISuite, 1);
+  host_.Faults().NullSuite(kPFHandleSuite, 2);
   const void* sentinel = &frame_;
   const void* ansi = sentinel;
   const void* handles = sentinel;
@@ -61,14 +61,14 @@ TEST_F(FaultTest, SuiteRefusedOrHandedBackNull) {
     effects_err = call.in->pica_basicP->AcquireSuite(kAEGPEffectSuite, 3, &effects);
     return call.in->pica_basicP->ReleaseSuite(kAEGPEffectSuite, 3);
   });
-  EXPECT_EQ(ansi_err, kSuiteNotFound);
+  EXPECT_EQ(ansi_err, SUITE_NOT_FOUND);
   EXPECT_EQ(ansi, sentinel);  // a refusal writes nothing
   EXPECT_EQ(handles_err, PF_Err_NONE);
   EXPECT_EQ(handles, nullptr);
   EXPECT_EQ(effects_err, PF_Err_NONE);
   EXPECT_NE(effects, nullptr);
   // Neither the refused nor the null suite counts as acquired.
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 struct WorldFault {
@@ -82,7 +82,7 @@ void PrintTo(const WorldFault& fault, std::ostream* os) { *os << fault.call; }
 class NullWorlds : public FaultTest, public ::testing::WithParamInterface<WorldFault> {};
 
 TEST_P(NullWorlds, CheckoutSucceedsWithoutAWorld) {
-  host_.faults().NullResult(GetParam().call);
+  host_.Faults().NullResult(GetParam().call);
   PF_EffectWorld* input = nullptr;
   PF_EffectWorld* output = nullptr;
   PF_Err input_err = -1, output_err = -1;
@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Worlds, NullWorlds,
                          [](const auto& fault) { return std::string(fault.param.call); });
 
 TEST_F(FaultTest, HandleFaults) {
-  host_.faults().NullResult("host_new_handle", 1);
-  host_.faults().Fail("host_lock_handle", PF_Err_OUT_OF_MEMORY, 1);
-  host_.handles().SetLimit(100);
+  host_.Faults().NullResult("host_new_handle", 1);
+  host_.Faults().Fail("host_lock_handle", PF_Err_OUT_OF_MEMORY, 1);
+  host_.Handles().SetLimit(100);
   void* marker = nullptr;
   PF_Handle first = &marker, second = nullptr, third = nullptr;
   void* first_lock = &marker;
@@ -140,15 +140,15 @@ TEST_F(FaultTest, HandleFaults) {
   EXPECT_EQ(third, nullptr);
   EXPECT_EQ(first_lock, nullptr);
   EXPECT_NE(second_lock, nullptr);
-  EXPECT_EQ(host_.handles().PeakBytes(), 10u);
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_EQ(host_.Handles().PeakBytes(), 10u);
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 TEST_F(FaultTest, EffectReferenceFaults) {
   AEGP_EffectRefH effect = reinterpret_cast<AEGP_EffectRefH>(&frame_);
   A_Err first = -1, second = -1;
-  host_.faults().Fail("AEGP_GetNewEffectForEffect", 6, 1);
-  host_.faults().NullResult("AEGP_GetNewEffectForEffect", 2);
+  host_.Faults().Fail("AEGP_GetNewEffectForEffect", 6, 1);
+  host_.Faults().NullResult("AEGP_GetNewEffectForEffect", 2);
   Run([&](const Call& call) {
     const auto& pf = Need<AEGP_PFInterfaceSuite1>(call, kAEGPPFInterfaceSuite, 1);
     first = pf.AEGP_GetNewEffectForEffect(0, call.in->effect_ref, &effect);
@@ -159,14 +159,14 @@ TEST_F(FaultTest, EffectReferenceFaults) {
   EXPECT_EQ(first, 6);
   EXPECT_EQ(second, PF_Err_NONE);
   EXPECT_EQ(effect, nullptr);
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 // An injected failure means the host did nothing: a release that fails releases nothing, a copy
 // that fails copies nothing.
 TEST_F(FaultTest, FailedCallsHaveNoEffect) {
-  host_.faults().Fail("ReleaseSuite", 3);
-  host_.faults().Fail("copy", 7);
+  host_.Faults().Fail("ReleaseSuite", 3);
+  host_.Faults().Fail("copy", 7);
   input_.Set(1, 1, {100, 200, 300, 400});
   PF_Err release_err = -1, copy_err = -1;
   Run(
@@ -180,7 +180,7 @@ TEST_F(FaultTest, FailedCallsHaveNoEffect) {
       &frame_);
   EXPECT_EQ(release_err, 3);
   EXPECT_EQ(copy_err, 7);
-  EXPECT_EQ(host_.ledger().HeldOf(Holding::kSuite, "PF ANSI Suite v1"), 1u);
+  EXPECT_EQ(host_.HostLedger().HeldOf(Holding::SUITE, "PF ANSI Suite v1"), 1u);
   EXPECT_EQ(output_.Get(1, 1).red, 0.0);
 }
 

@@ -16,15 +16,15 @@ struct ShapeCase {
 
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
-const ShapeCase kShapes[] = {
-    {"8bit_tight", {PixelDepth::k8, 5, 3, 0, RowOrder::kTopDown}},
-    {"8bit_padded", {PixelDepth::k8, 5, 3, 7, RowOrder::kTopDown}},
-    {"16bit_padded", {PixelDepth::k16, 4, 6, 6, RowOrder::kTopDown}},
-    {"float_padded", {PixelDepth::k32, 3, 4, 12, RowOrder::kTopDown}},
-    {"float_bottom_up", {PixelDepth::k32, 3, 4, 8, RowOrder::kBottomUp}},
-    {"8bit_bottom_up", {PixelDepth::k8, 2, 5, 3, RowOrder::kBottomUp}},
-    {"one_row", {PixelDepth::k16, 9, 1, 2, RowOrder::kBottomUp}},
-    {"one_column", {PixelDepth::k8, 1, 9, 0, RowOrder::kTopDown}},
+const ShapeCase SHAPES[] = {
+    {"8bit_tight", {PixelDepth::BITS_8, 5, 3, 0, RowOrder::TOP_DOWN}},
+    {"8bit_padded", {PixelDepth::BITS_8, 5, 3, 7, RowOrder::TOP_DOWN}},
+    {"16bit_padded", {PixelDepth::BITS_16, 4, 6, 6, RowOrder::TOP_DOWN}},
+    {"float_padded", {PixelDepth::BITS_32, 3, 4, 12, RowOrder::TOP_DOWN}},
+    {"float_bottom_up", {PixelDepth::BITS_32, 3, 4, 8, RowOrder::BOTTOM_UP}},
+    {"8bit_bottom_up", {PixelDepth::BITS_8, 2, 5, 3, RowOrder::BOTTOM_UP}},
+    {"one_row", {PixelDepth::BITS_16, 9, 1, 2, RowOrder::BOTTOM_UP}},
+    {"one_column", {PixelDepth::BITS_8, 1, 9, 0, RowOrder::TOP_DOWN}},
 };
 
 class HostWorldShapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -37,10 +37,10 @@ TEST_P(HostWorldShapes, RecordDescribesTheMemory) {
   const PF_EffectWorld& layer = *world.Layer();
   const auto stride = static_cast<A_long>(
       static_cast<A_long>(PixelSize(shape.depth)) * shape.width + shape.row_padding);
-  EXPECT_EQ(layer.rowbytes, shape.order == RowOrder::kBottomUp ? -stride : stride);
+  EXPECT_EQ(layer.rowbytes, shape.order == RowOrder::BOTTOM_UP ? -stride : stride);
   EXPECT_EQ(layer.width, shape.width);
   EXPECT_EQ(layer.height, shape.height);
-  EXPECT_EQ(layer.world_flags & PF_WorldFlag_DEEP, shape.depth == PixelDepth::k16 ? 1 : 0);
+  EXPECT_EQ(layer.world_flags & PF_WorldFlag_DEEP, shape.depth == PixelDepth::BITS_16 ? 1 : 0);
 
   // Write every channel of every pixel through the record's geometry, read back through the
   // accessors, and check that nothing landed in the padding.
@@ -50,10 +50,10 @@ TEST_P(HostWorldShapes, RecordDescribesTheMemory) {
                     static_cast<std::ptrdiff_t>(layer.rowbytes) * y +
                     static_cast<std::ptrdiff_t>(PixelSize(shape.depth)) * x;
       const double base = 10.0 * y + x;
-      if (shape.depth == PixelDepth::k8) {
+      if (shape.depth == PixelDepth::BITS_8) {
         *reinterpret_cast<PF_Pixel8*>(pixel) = {A_u_char(base), A_u_char(base + 1),
                                                 A_u_char(base + 2), A_u_char(base + 3)};
-      } else if (shape.depth == PixelDepth::k16) {
+      } else if (shape.depth == PixelDepth::BITS_16) {
         *reinterpret_cast<PF_Pixel16*>(pixel) = {A_u_short(base), A_u_short(base + 1),
                                                  A_u_short(base + 2), A_u_short(base + 3)};
       } else {
@@ -85,20 +85,20 @@ TEST_P(HostWorldShapes, CloneHasTheSamePixelsAndIsIndependent) {
   EXPECT_FALSE(copy.SamePixels(world));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HostWorldShapes, ::testing::ValuesIn(kShapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, HostWorldShapes, ::testing::ValuesIn(SHAPES),
                          [](const auto& shape_case) { return std::string(shape_case.param.name); });
 
 TEST(HostWorld, PaddingWriteIsDetected) {
-  HostWorld world(PixelDepth::k8, 2, 2, 4);
+  HostWorld world(PixelDepth::BITS_8, 2, 2, 4);
   EXPECT_TRUE(world.PaddingIntact());
   world.Row(0)[2 * 4] = 0;  // first padding byte after row 0
   EXPECT_FALSE(world.PaddingIntact());
 }
 
 TEST(HostWorld, EmptyWorldsHaveDistinctNonNullData) {
-  HostWorld a(PixelDepth::k8, 0, 0);
-  HostWorld b(PixelDepth::k32, 0, 5);
-  HostWorld c(PixelDepth::k16, 5, 0, 0, RowOrder::kBottomUp);
+  HostWorld a(PixelDepth::BITS_8, 0, 0);
+  HostWorld b(PixelDepth::BITS_32, 0, 5);
+  HostWorld c(PixelDepth::BITS_16, 5, 0, 0, RowOrder::BOTTOM_UP);
   const std::set<void*> data{a.Layer()->data, b.Layer()->data, c.Layer()->data};
   EXPECT_EQ(data.size(), 3u);
   EXPECT_EQ(data.count(nullptr), 0u);
@@ -107,13 +107,13 @@ TEST(HostWorld, EmptyWorldsHaveDistinctNonNullData) {
 }
 
 TEST(HostWorld, RejectsImpossibleShapesAndWrongAccess) {
-  EXPECT_THROW(HostWorld(PixelDepth::k8, -1, 2), std::invalid_argument);
-  EXPECT_THROW(HostWorld(PixelDepth::k8, 2, -1), std::invalid_argument);
-  EXPECT_THROW(HostWorld(PixelDepth::k16, 2, 2, 3), std::invalid_argument);  // misaligned rows
-  EXPECT_THROW(HostWorld(PixelDepth::k32, 2, 2, 6), std::invalid_argument);
-  EXPECT_THROW(HostWorld(PixelDepth::k32, 200000000, 1), std::invalid_argument);  // rowbytes
+  EXPECT_THROW(HostWorld(PixelDepth::BITS_8, -1, 2), std::invalid_argument);
+  EXPECT_THROW(HostWorld(PixelDepth::BITS_8, 2, -1), std::invalid_argument);
+  EXPECT_THROW(HostWorld(PixelDepth::BITS_16, 2, 2, 3), std::invalid_argument);  // misaligned rows
+  EXPECT_THROW(HostWorld(PixelDepth::BITS_32, 2, 2, 6), std::invalid_argument);
+  EXPECT_THROW(HostWorld(PixelDepth::BITS_32, 200000000, 1), std::invalid_argument);  // rowbytes
 
-  HostWorld world(PixelDepth::k16, 3, 2);
+  HostWorld world(PixelDepth::BITS_16, 3, 2);
   EXPECT_THROW(world.At8(0, 0), std::logic_error);
   EXPECT_THROW(world.At16(3, 0), std::out_of_range);
   EXPECT_THROW(world.At16(0, -1), std::out_of_range);

@@ -12,8 +12,8 @@ namespace {
 
 class LedgerTest : public ScriptedHostTest {
  protected:
-  HostWorld input_{PixelDepth::k8, 4, 3};
-  HostWorld output_{PixelDepth::k8, 4, 3};
+  HostWorld input_{PixelDepth::BITS_8, 4, 3};
+  HostWorld output_{PixelDepth::BITS_8, 4, 3};
   FrameSetup frame_ = FrameOf(&input_, &output_);
 };
 
@@ -45,26 +45,26 @@ struct LeakCase {
 
 void PrintTo(const LeakCase& c, std::ostream* os) { *os << c.name; }
 
-const LeakCase kLeaks[] = {
+const LeakCase LEAKS[] = {
     {"suite_never_released",
      [](const Call& call) {
        Handles(call);
        return PF_Err_NONE;
      },
-     Holding::kSuite, "PF Handle Suite v2"},
+     Holding::SUITE, "PF Handle Suite v2"},
     {"suite_released_once_of_twice",
      [](const Call& call) {
        Handles(call);
        Handles(call);
        return ReleaseHandles(call);
      },
-     Holding::kSuite, "PF Handle Suite v2"},
+     Holding::SUITE, "PF Handle Suite v2"},
     {"handle_never_disposed",
      [](const Call& call) {
        Handles(call).host_new_handle(64);
        return ReleaseHandles(call);
      },
-     Holding::kHandle, "handle#1"},
+     Holding::HANDLE, "handle#1"},
     {"lock_kept",
      [](const Call& call) {
        const PF_HandleSuite1& suite = Handles(call);
@@ -74,13 +74,13 @@ const LeakCase kLeaks[] = {
        suite.host_unlock_handle(handle);
        return ReleaseHandles(call);
      },
-     Holding::kHandleLock, "handle#1", 2},
+     Holding::HANDLE_LOCK, "handle#1", 2},
     {"param_never_checked_in",
      [](const Call& call) {
        PF_ParamDef def{};
        return call.in->inter.checkout_param(call.in->effect_ref, 3, 0, 1, 30, &def);
      },
-     Holding::kParamCheckout, "param 3"},
+     Holding::PARAM_CHECKOUT, "param 3"},
     {"effect_never_disposed",
      [](const Call& call) {
        AEGP_EffectRefH effect = nullptr;
@@ -90,7 +90,7 @@ const LeakCase kLeaks[] = {
        streams.AEGP_DisposeStream(stream);
        return call.in->pica_basicP->ReleaseSuite(kAEGPStreamSuite, 7);
      },
-     Holding::kEffectRef, "effect#1"},
+     Holding::EFFECT_REF, "effect#1"},
     {"stream_never_disposed",
      [](const Call& call) {
        AEGP_EffectRefH effect = nullptr;
@@ -100,7 +100,7 @@ const LeakCase kLeaks[] = {
        effects.AEGP_DisposeEffect(effect);
        return call.in->pica_basicP->ReleaseSuite(kAEGPEffectSuite, 3);
      },
-     Holding::kStreamRef, "stream#2 (param 2)"},
+     Holding::STREAM_REF, "stream#2 (param 2)"},
 };
 
 class LedgerLeaks : public LedgerTest, public ::testing::WithParamInterface<LeakCase> {};
@@ -108,7 +108,7 @@ class LedgerLeaks : public LedgerTest, public ::testing::WithParamInterface<Leak
 TEST_P(LedgerLeaks, NamesWhatIsStillHeld) {
   SetUpTestParams();
   ASSERT_EQ(Run(GetParam().script, &frame_), PF_Err_NONE);
-  const Ledger& ledger = host_.ledger();
+  const Ledger& ledger = host_.HostLedger();
   EXPECT_FALSE(ledger.AllReleased());
   EXPECT_EQ(ledger.HeldOf(GetParam().kind, GetParam().key), 1u) << ledger.Report();
   EXPECT_NE(ledger.Outstanding().find(GetParam().key), std::string::npos) << ledger.Outstanding();
@@ -116,12 +116,12 @@ TEST_P(LedgerLeaks, NamesWhatIsStillHeld) {
   EXPECT_EQ(ledger.HeldThings(), GetParam().held_things) << ledger.Outstanding();
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaks, LedgerLeaks, ::testing::ValuesIn(kLeaks),
+INSTANTIATE_TEST_SUITE_P(Leaks, LedgerLeaks, ::testing::ValuesIn(LEAKS),
                          [](const auto& leak) { return std::string(leak.param.name); });
 
 TEST_F(LedgerTest, WellBehavedModuleLeavesItClean) {
   SetUpTestParams();
-  host_.ledger().ClearCalls();
+  host_.HostLedger().ClearCalls();
   Script script = [](const Call& call) {
     const PF_HandleSuite1& suite = Handles(call);
     PF_Handle handle = suite.host_new_handle(16);
@@ -134,20 +134,20 @@ TEST_F(LedgerTest, WellBehavedModuleLeavesItClean) {
     return ReleaseHandles(call);
   };
   ASSERT_EQ(Run(script, &frame_), PF_Err_NONE);
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
   const std::vector<std::string> expected{
       "AcquireSuite",        "host_new_handle", "host_lock_handle", "host_unlock_handle",
       "host_dispose_handle", "checkout_param",  "checkin_param",    "ReleaseSuite"};
-  EXPECT_EQ(host_.ledger().CallNames(), expected);
-  const std::vector<HostCall> calls = host_.ledger().Calls();
+  EXPECT_EQ(host_.HostLedger().CallNames(), expected);
+  const std::vector<HostCall> calls = host_.HostLedger().Calls();
   EXPECT_EQ(calls[0].args, "PF Handle Suite v2");
   EXPECT_EQ(calls[0].result, PF_Err_NONE);
   EXPECT_EQ(calls[1].args, "size=16 -> handle#1");
   EXPECT_EQ(calls[5].args, "index=1 time=5 step=1 scale=30");
   EXPECT_EQ(calls[6].args, "index=1");
 
-  host_.ledger().ClearCalls();
-  EXPECT_TRUE(host_.ledger().Calls().empty());
+  host_.HostLedger().ClearCalls();
+  EXPECT_TRUE(host_.HostLedger().Calls().empty());
 }
 
 struct MisuseCase {
@@ -159,10 +159,10 @@ struct MisuseCase {
 
 void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
 
-const MisuseCase kMisuses[] = {
+const MisuseCase MISUSES[] = {
     {"release_never_acquired",
      [](const Call& call) { return call.in->pica_basicP->ReleaseSuite(kPFANSISuite, 1); },
-     kSuiteNotFound, "PF ANSI Suite v1"},
+     SUITE_NOT_FOUND, "PF ANSI Suite v1"},
     {"release_other_version",
      [](const Call& call) {
        Acquire<PF_ANSICallbacksSuite1>(call, kPFANSISuite, 1);
@@ -170,7 +170,7 @@ const MisuseCase kMisuses[] = {
        call.in->pica_basicP->ReleaseSuite(kPFANSISuite, 1);
        return err;
      },
-     kSuiteNotFound, "PF ANSI Suite v2"},
+     SUITE_NOT_FOUND, "PF ANSI Suite v2"},
     {"dispose_unknown_handle",
      [](const Call& call) {
        void* block = nullptr;
@@ -272,7 +272,7 @@ const MisuseCase kMisuses[] = {
        worker.join();
        return err;
      },
-     kSuiteNotFound, "thread serving no command"},
+     SUITE_NOT_FOUND, "thread serving no command"},
 };
 
 class LedgerMisuses : public LedgerTest, public ::testing::WithParamInterface<MisuseCase> {};
@@ -280,28 +280,28 @@ class LedgerMisuses : public LedgerTest, public ::testing::WithParamInterface<Mi
 TEST_P(LedgerMisuses, AreAnsweredAndRecorded) {
   SetUpTestParams();
   EXPECT_EQ(Run(GetParam().script, &frame_), GetParam().answer);
-  const Ledger& ledger = host_.ledger();
+  const Ledger& ledger = host_.HostLedger();
   ASSERT_EQ(ledger.Violations().size(), 1u) << ledger.Report();
   EXPECT_NE(ledger.Violations()[0].find(GetParam().what), std::string::npos) << ledger.Report();
   EXPECT_TRUE(ledger.AllReleased()) << ledger.Report();
   EXPECT_FALSE(ledger.Clean());
 }
 
-INSTANTIATE_TEST_SUITE_P(Misuses, LedgerMisuses, ::testing::ValuesIn(kMisuses),
+INSTANTIATE_TEST_SUITE_P(Misuses, LedgerMisuses, ::testing::ValuesIn(MISUSES),
                          [](const auto& misuse) { return std::string(misuse.param.name); });
 
 // A module whose check-out failed, or never happened, checks in a record that is still all zero;
 // the host lets that pass without a violation, as the module's parameter loop relies on.
 TEST_F(LedgerTest, CheckinOfAClearedRecordIsHarmless) {
   SetUpTestParams();
-  host_.faults().Fail("checkout_param", 7);
+  host_.Faults().Fail("checkout_param", 7);
   Script script = [](const Call& call) {
     PF_ParamDef def{};
     const PF_Err err = call.in->inter.checkout_param(call.in->effect_ref, 2, 0, 1, 30, &def);
     return err == 7 ? call.in->inter.checkin_param(call.in->effect_ref, &def) : err;
   };
   EXPECT_EQ(Run(script, &frame_), PF_Err_NONE);
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 TEST_F(LedgerTest, UnknownSuiteIsRefusedWithoutViolation) {
@@ -310,8 +310,8 @@ TEST_F(LedgerTest, UnknownSuiteIsRefusedWithoutViolation) {
     const SPErr err = call.in->pica_basicP->AcquireSuite(kPFHandleSuite, 1, &table);
     return table == &call ? err : PF_Err_INTERNAL_STRUCT_DAMAGED;
   };
-  EXPECT_EQ(Run(script), kSuiteNotFound);
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_EQ(Run(script), SUITE_NOT_FOUND);
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 }  // namespace
@@ -330,8 +330,8 @@ TEST_F(LedgerTest, CheckoutCannotOutliveItsCommand) {
   const PF_Err late = Run(
       [&](const Call& call) { return call.in->inter.checkin_param(call.in->effect_ref, &kept); });
   EXPECT_EQ(late, PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(host_.ledger().HeldOf(Holding::kParamCheckout, "param 3"), 1u);
-  EXPECT_EQ(host_.ledger().Violations().size(), 1u) << host_.ledger().Report();
+  EXPECT_EQ(host_.HostLedger().HeldOf(Holding::PARAM_CHECKOUT, "param 3"), 1u);
+  EXPECT_EQ(host_.HostLedger().Violations().size(), 1u) << host_.HostLedger().Report();
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ TEST_P(ModuleLife, EveryCommandLeavesTheLedgerClean) {
   ASSERT_EQ(host.GlobalSetup(), PF_Err_NONE);
   ASSERT_EQ(host.ParamsSetup(), PF_Err_NONE);
   EXPECT_EQ(host.NumParams(), 6);
-  EXPECT_EQ(host.params().Count(), 6);
+  EXPECT_EQ(host.Params().Count(), 6);
   ASSERT_EQ(host.UpdateParamsUI(), PF_Err_NONE);
-  EXPECT_EQ(host.aegp().Flags(2), AEGP_DynStreamFlag_HIDDEN);
+  EXPECT_EQ(host.Aegp().Flags(2), AEGP_DynStreamFlag_HIDDEN);
   std::string about;
   ASSERT_EQ(host.About(&about), PF_Err_NONE);
   EXPECT_FALSE(about.empty());
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
 
   HostWorld input = OpaqueRamp(GetParam(), 23, 17, 8);
   HostWorld output(GetParam(), 23, 17, 12);
@@ -43,21 +43,21 @@ TEST_P(ModuleLife, EveryCommandLeavesTheLedgerClean) {
   frame.input = &input;
   frame.output = &output;
   ASSERT_EQ(host.SmartFrame(frame), PF_Err_NONE);
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
-  EXPECT_EQ(host.ledger().CountOf("checkout_layer_pixels"), 1u);
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
+  EXPECT_EQ(host.HostLedger().CountOf("checkout_layer_pixels"), 1u);
   EXPECT_TRUE(input.PaddingIntact());
   EXPECT_TRUE(output.PaddingIntact());
   for (A_long y = 0; y < 17; ++y) {
     for (A_long x = 0; x < 23; ++x) EXPECT_EQ(output.Get(x, y).alpha, input.Get(x, y).alpha);
   }
-  if (GetParam() != PixelDepth::k32) {
+  if (GetParam() != PixelDepth::BITS_32) {
     ASSERT_EQ(host.Render(frame), PF_Err_NONE);
-    EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+    EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ModuleLife,
-                         ::testing::Values(PixelDepth::k8, PixelDepth::k16, PixelDepth::k32));
+                         ::testing::Values(PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32));
 
 }  // namespace
 }  // namespace tavik::inprocess

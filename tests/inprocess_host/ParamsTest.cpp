@@ -69,26 +69,26 @@ TEST_P(ParamOrigins, ValuesFollowTheOriginRule) {
     EXPECT_STREQ(seen[4].name, "Old");
     EXPECT_EQ(seen[4].param_type, PF_Param_CHECKBOX);
   }
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, ParamOrigins,
-                         ::testing::Values(OriginCase{"new", InstanceOrigin::kNew, 0},
-                                           OriginCase{"old_project", InstanceOrigin::kOldProject,
+                         ::testing::Values(OriginCase{"new", InstanceOrigin::NEW, 0},
+                                           OriginCase{"old_project", InstanceOrigin::OLD_PROJECT,
                                                       1}),
                          [](const auto& origin) { return std::string(origin.param.name); });
 
 TEST_F(ParamsTest, SwitchingOriginResetsValues) {
   SetUpTestParams();
-  host_.params().SetSlider(3, 9);
-  host_.SetInstanceOrigin(InstanceOrigin::kOldProject);
+  host_.Params().SetSlider(3, 9);
+  host_.SetInstanceOrigin(InstanceOrigin::OLD_PROJECT);
   EXPECT_EQ(CheckedOut()[4].u.bd.value, 1);
   EXPECT_EQ(CheckedOut()[2].u.sd.value, 2);
 }
 
 TEST_F(ParamsTest, SettersReachTheModule) {
   SetUpTestParams();
-  ParamStore& params = host_.params();
+  ParamStore& params = host_.Params();
   params.SetFloat(1, 2.5);
   params.SetFixed(2, 0x258000);  // 37.5
   params.SetSlider(3, 10);
@@ -109,13 +109,13 @@ TEST_F(ParamsTest, SettersReachTheModule) {
 
 TEST_F(ParamsTest, ValueFollowsTimeAndTheCallRecordsIt) {
   SetUpTestParams();
-  host_.params().SetValueAtTime(1, [](PF_ParamDef& param, const ParamTime& at) {
+  host_.Params().SetValueAtTime(1, [](PF_ParamDef& param, const ParamTime& at) {
     param.u.fs_d.value = 1.0 + at.time / static_cast<double>(at.time_scale);
   });
-  host_.ledger().ClearCalls();
+  host_.HostLedger().ClearCalls();
   EXPECT_EQ(CheckedOut(0)[0].u.fs_d.value, 1.0);
   EXPECT_EQ(CheckedOut(60)[0].u.fs_d.value, 3.0);
-  const std::vector<HostCall> calls = host_.ledger().CallsNamed("checkout_param");
+  const std::vector<HostCall> calls = host_.HostLedger().CallsNamed("checkout_param");
   EXPECT_EQ(calls[5].args, "index=1 time=60 step=1 scale=30");
 
   // The classic render reads the values at the frame's time.
@@ -137,11 +137,11 @@ TEST_F(ParamsTest, DefinitionsAreCopiedWithTheirStrings) {
   });
   ASSERT_EQ(host_.ParamsSetup(), PF_Err_NONE);
   std::strcpy(choices, "Gone");
-  EXPECT_STREQ(host_.params().Definition(1).u.pd.u.namesptr, "Up|Down");
-  EXPECT_EQ(std::strlen(host_.params().Definition(1).name), sizeof(PF_ParamDef::name) - 1);
-  EXPECT_EQ(host_.params().Count(), 2);
+  EXPECT_STREQ(host_.Params().Definition(1).u.pd.u.namesptr, "Up|Down");
+  EXPECT_EQ(std::strlen(host_.Params().Definition(1).name), sizeof(PF_ParamDef::name) - 1);
+  EXPECT_EQ(host_.Params().Count(), 2);
   // out_data's num_params (0 here) must match what was added.
-  EXPECT_EQ(host_.ledger().Violations().size(), 1u) << host_.ledger().Report();
+  EXPECT_EQ(host_.HostLedger().Violations().size(), 1u) << host_.HostLedger().Report();
 }
 
 TEST_F(ParamsTest, AddParamRejectsOtherIndicesAndOtherCommands) {
@@ -156,29 +156,29 @@ TEST_F(ParamsTest, AddParamRejectsOtherIndicesAndOtherCommands) {
   });
   ASSERT_EQ(host_.ParamsSetup(), PF_Err_NONE);
   EXPECT_EQ(wrong_index, PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(host_.params().Count(), 2);
+  EXPECT_EQ(host_.Params().Count(), 2);
 
   const PF_Err outside = Run([](const Call& call) {
     PF_ParamDef def{};
     return call.in->inter.add_param(call.in->effect_ref, -1, &def);
   });
   EXPECT_EQ(outside, PF_Err_BAD_CALLBACK_PARAM);
-  ASSERT_EQ(host_.ledger().Violations().size(), 2u) << host_.ledger().Report();
-  EXPECT_NE(host_.ledger().Violations()[1].find("PF_Cmd_PARAMS_SETUP"), std::string::npos);
+  ASSERT_EQ(host_.HostLedger().Violations().size(), 2u) << host_.HostLedger().Report();
+  EXPECT_NE(host_.HostLedger().Violations()[1].find("PF_Cmd_PARAMS_SETUP"), std::string::npos);
 }
 
 TEST_F(ParamsTest, FailedAddLeavesEarlierParametersAdded) {
-  host_.faults().Fail("add_param", PF_Err_OUT_OF_MEMORY, 3);
+  host_.Faults().Fail("add_param", PF_Err_OUT_OF_MEMORY, 3);
   SetScript(AddTestParams);
   EXPECT_EQ(host_.ParamsSetup(), PF_Err_OUT_OF_MEMORY);
-  EXPECT_EQ(host_.params().Count(), 3);
-  EXPECT_EQ(host_.ledger().CountOf("add_param"), 3u);
+  EXPECT_EQ(host_.Params().Count(), 3);
+  EXPECT_EQ(host_.HostLedger().CountOf("add_param"), 3u);
 }
 
 TEST_F(ParamsTest, InputLayerIsParameterZero) {
   SetUpTestParams();
-  HostWorld input(PixelDepth::k32, 4, 2, 16);
-  HostWorld output(PixelDepth::k32, 4, 2);
+  HostWorld input(PixelDepth::BITS_32, 4, 2, 16);
+  HostWorld output(PixelDepth::BITS_32, 4, 2);
   const FrameSetup frame = FrameOf(&input, &output);
   PF_ParamDef layer{};
   Run(
@@ -194,7 +194,7 @@ TEST_F(ParamsTest, InputLayerIsParameterZero) {
   EXPECT_EQ(array_layer.param_type, PF_Param_LAYER);
   EXPECT_EQ(array_layer.u.ld.data, input.Layer()->data);
   EXPECT_EQ(array_layer.u.ld.width, 4);
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 }  // namespace

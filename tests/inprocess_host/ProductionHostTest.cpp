@@ -30,7 +30,7 @@ WorldShape ShapeOf(const FrameCase& c) {
 
 // Colour and alpha patterns that differ with `seed`, so that consecutive frames differ.
 void Paint(HostWorld& world, const FrameCase& c, int seed = 0) {
-  const double top = c.depth == PixelDepth::k8 ? 255.0 : c.depth == PixelDepth::k16 ? 32768.0 : 1.0;
+  const double top = c.depth == PixelDepth::BITS_8 ? 255.0 : c.depth == PixelDepth::BITS_16 ? 32768.0 : 1.0;
   for (A_long y = 0; y < c.height; ++y) {
     for (A_long x = 0; x < c.width; ++x) {
       const double v = ((x * 37 + y * 11 + seed * 53) % 256) / 255.0;
@@ -52,30 +52,30 @@ void StartInstance(InProcessHost& host) {
 }
 
 HostWorld Render(InProcessHost& host, const FrameCase& c) {
-  host.params().SetFloat(BLUR_AMOUNT, c.amount);
-  host.params().SetCheckbox(BLUR_LEGACY, c.legacy);
+  host.Params().SetFloat(BLUR_AMOUNT, c.amount);
+  host.Params().SetCheckbox(BLUR_LEGACY, c.legacy);
   HostWorld input = PatternedWorld(c);
   HostWorld output(c.depth, c.width, c.height, c.padding, c.order);
   FrameSetup frame;
   frame.input = &input;
   frame.output = &output;
   EXPECT_EQ(host.SmartFrame(frame), PF_Err_NONE);
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
   return output;
 }
 
 TEST(ProductionHost, RendersMatchTheTestHostBitForBit) {
   InProcessHost test_host(entryPointFunc);
-  InProcessHost production(entryPointFunc, HostPolicy::kProduction);
+  InProcessHost production(entryPointFunc, HostPolicy::PRODUCTION);
   StartInstance(test_host);
   StartInstance(production);
   // One production host for every case, so later frames run on memory earlier ones left behind.
   const FrameCase cases[] = {
-      {PixelDepth::k32, 61, 37, 0, RowOrder::kTopDown, 5.0, 0},
-      {PixelDepth::k8, 29, 23, 8, RowOrder::kBottomUp, 12.0, 0},
-      {PixelDepth::k16, 33, 19, 4, RowOrder::kTopDown, 3.0, 1},
-      {PixelDepth::k32, 17, 41, 16, RowOrder::kBottomUp, 50.0, 0},
-      {PixelDepth::k8, 64, 48, 0, RowOrder::kTopDown, 1.0, 0},
+      {PixelDepth::BITS_32, 61, 37, 0, RowOrder::TOP_DOWN, 5.0, 0},
+      {PixelDepth::BITS_8, 29, 23, 8, RowOrder::BOTTOM_UP, 12.0, 0},
+      {PixelDepth::BITS_16, 33, 19, 4, RowOrder::TOP_DOWN, 3.0, 1},
+      {PixelDepth::BITS_32, 17, 41, 16, RowOrder::BOTTOM_UP, 50.0, 0},
+      {PixelDepth::BITS_8, 64, 48, 0, RowOrder::TOP_DOWN, 1.0, 0},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.depth) << " bits " << c.width << "x"
@@ -86,14 +86,14 @@ TEST(ProductionHost, RendersMatchTheTestHostBitForBit) {
     EXPECT_FALSE(pooled.SamePixels(PatternedWorld(c)));  // the frame was blurred at all
     EXPECT_TRUE(pooled.PaddingIntact());
   }
-  EXPECT_TRUE(production.ledger().Calls().empty());
+  EXPECT_TRUE(production.HostLedger().Calls().empty());
 }
 
 // A frame on the host's own worlds; the output world is first filled with a byte no render
 // writes, standing for whatever reused or fresh unfilled memory holds.
 HostWorld RenderOnHostWorlds(InProcessHost& host, const FrameCase& c, int seed) {
-  host.params().SetFloat(BLUR_AMOUNT, c.amount);
-  host.params().SetCheckbox(BLUR_LEGACY, c.legacy);
+  host.Params().SetFloat(BLUR_AMOUNT, c.amount);
+  host.Params().SetCheckbox(BLUR_LEGACY, c.legacy);
   FrameWorlds& worlds = host.Worlds();
   worlds.Prepare(ShapeOf(c));
   Paint(worlds.Input(), c, seed);
@@ -104,14 +104,14 @@ HostWorld RenderOnHostWorlds(InProcessHost& host, const FrameCase& c, int seed) 
   frame.input = &worlds.Input();
   frame.output = &worlds.Output();
   EXPECT_EQ(host.SmartFrame(frame), PF_Err_NONE);
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
   EXPECT_TRUE(worlds.Output().PaddingIntact());
   return worlds.Output().Clone();
 }
 
 TEST(ProductionHost, KeepsItsWorldsAcrossFramesOfOneShapeAndRendersAsTheTestHost) {
   InProcessHost test_host(entryPointFunc);
-  InProcessHost production(entryPointFunc, HostPolicy::kProduction);
+  InProcessHost production(entryPointFunc, HostPolicy::PRODUCTION);
   StartInstance(test_host);
   StartInstance(production);
   struct SequenceFrame {
@@ -119,9 +119,9 @@ TEST(ProductionHost, KeepsItsWorldsAcrossFramesOfOneShapeAndRendersAsTheTestHost
     int seed;
     std::size_t production_pairs;  // world pairs the production host has made after the frame
   };
-  const FrameCase hd{PixelDepth::k32, 48, 27, 0, RowOrder::kTopDown, 5.0, 0};
-  const FrameCase other{PixelDepth::k32, 31, 40, 8, RowOrder::kBottomUp, 9.0, 0};
-  const FrameCase deep{PixelDepth::k16, 31, 40, 8, RowOrder::kBottomUp, 4.0, 1};
+  const FrameCase hd{PixelDepth::BITS_32, 48, 27, 0, RowOrder::TOP_DOWN, 5.0, 0};
+  const FrameCase other{PixelDepth::BITS_32, 31, 40, 8, RowOrder::BOTTOM_UP, 9.0, 0};
+  const FrameCase deep{PixelDepth::BITS_16, 31, 40, 8, RowOrder::BOTTOM_UP, 4.0, 1};
   const SequenceFrame sequence[] = {
       {hd, 0, 1}, {hd, 1, 1}, {other, 2, 2}, {other, 3, 2}, {deep, 4, 3}, {hd, 5, 4},
   };
@@ -144,32 +144,32 @@ TEST(ProductionHost, KeepsItsWorldsAcrossFramesOfOneShapeAndRendersAsTheTestHost
       EXPECT_EQ(production.Worlds().Output().Layer()->data, before);
     }
   }
-  EXPECT_TRUE(production.ledger().Calls().empty());
+  EXPECT_TRUE(production.HostLedger().Calls().empty());
 }
 
 TEST(ProductionHost, FramesOfASequenceReuseTheFirstFramesMemory) {
-  InProcessHost host(entryPointFunc, HostPolicy::kProduction);
+  InProcessHost host(entryPointFunc, HostPolicy::PRODUCTION);
   StartInstance(host);
-  const FrameCase frame{PixelDepth::k32, 90, 70, 0, RowOrder::kTopDown, 5.0, 0};
+  const FrameCase frame{PixelDepth::BITS_32, 90, 70, 0, RowOrder::TOP_DOWN, 5.0, 0};
   Render(host, frame);
-  const std::size_t after_first = host.handles().Allocations();
+  const std::size_t after_first = host.Handles().Allocations();
   EXPECT_GT(after_first, 0u);
   for (int i = 0; i < 3; ++i) Render(host, frame);
-  EXPECT_EQ(host.handles().Allocations(), after_first);
-  EXPECT_EQ(host.handles().LiveCount(), 0u);
-  EXPECT_LE(host.handles().IdleBytes(), host.handles().PeakBytes());
-  EXPECT_GT(host.handles().IdleBytes(), 0u);
+  EXPECT_EQ(host.Handles().Allocations(), after_first);
+  EXPECT_EQ(host.Handles().LiveCount(), 0u);
+  EXPECT_LE(host.Handles().IdleBytes(), host.Handles().PeakBytes());
+  EXPECT_GT(host.Handles().IdleBytes(), 0u);
 }
 
 TEST(ProductionHost, TestHostNeverReusesHandleMemory) {
   InProcessHost host(entryPointFunc);
   StartInstance(host);
-  const FrameCase frame{PixelDepth::k8, 20, 10, 0, RowOrder::kTopDown, 5.0, 0};
+  const FrameCase frame{PixelDepth::BITS_8, 20, 10, 0, RowOrder::TOP_DOWN, 5.0, 0};
   Render(host, frame);
-  const std::size_t after_first = host.handles().Allocations();
+  const std::size_t after_first = host.Handles().Allocations();
   Render(host, frame);
-  EXPECT_EQ(host.handles().Allocations(), 2 * after_first);
-  EXPECT_EQ(host.handles().IdleBytes(), 0u);
+  EXPECT_EQ(host.Handles().Allocations(), 2 * after_first);
+  EXPECT_EQ(host.Handles().IdleBytes(), 0u);
 }
 
 TEST(BlockPool, TakesTheSmallestIdleBlockThatFits) {

@@ -22,7 +22,7 @@ void ScriptedHostTest::SetScript(Script script) { g_script = std::move(script); 
 
 PF_Err ScriptedHostTest::Run(Script script, const FrameSetup* frame) {
   SetScript(std::move(script));
-  const PF_Err err = host_.Send(kScriptCmd, frame);
+  const PF_Err err = host_.Send(SCRIPT_CMD, frame);
   SetScript(nullptr);
   return err;
 }

@@ -74,6 +74,6 @@ inline FrameSetup FrameOf(HostWorld* input, HostWorld* output) {
 PF_Err AddTestParams(const Call& call);
 
 // Selector the scripted module answers by running the script, outside the module's protocol.
-constexpr PF_Cmd kScriptCmd = 1000;
+constexpr PF_Cmd SCRIPT_CMD = 1000;
 
 }  // namespace tavik::inprocess::testing

@@ -59,7 +59,7 @@ std::vector<TrapCall> SlotsIn(const ModuleTables& tables) {
 class TrapTest : public ScriptedHostTest {};
 
 TEST_F(TrapTest, EverySlotTheModuleMustNotCallIsAViolationNamingIt) {
-  HostWorld in(PixelDepth::k8, 4, 3), out(PixelDepth::k8, 4, 3);
+  HostWorld in(PixelDepth::BITS_8, 4, 3), out(PixelDepth::BITS_8, 4, 3);
   const FrameSetup frame = FrameOf(&in, &out);
   std::vector<A_long> answers;
   std::vector<std::size_t> violations_after;
@@ -79,7 +79,7 @@ TEST_F(TrapTest, EverySlotTheModuleMustNotCallIsAViolationNamingIt) {
                                         kAEGPDynamicStreamSuiteVersion3)};
     for (TrapCall slot : SlotsIn(tables)) {
       answers.push_back(slot == nullptr ? PF_Err_NONE : slot());
-      violations_after.push_back(host_.ledger().Violations().size());
+      violations_after.push_back(host_.HostLedger().Violations().size());
     }
     const SPBasicSuite& basic = *call.in->pica_basicP;
     basic.ReleaseSuite(kPFANSISuite, kPFANSISuiteVersion1);
@@ -93,7 +93,7 @@ TEST_F(TrapTest, EverySlotTheModuleMustNotCallIsAViolationNamingIt) {
   ASSERT_EQ(host_.SmartPreRender(frame), PF_Err_NONE);
 
   ASSERT_EQ(answers.size(), TrapCount());
-  const std::vector<std::string>& violations = host_.ledger().Violations();
+  const std::vector<std::string>& violations = host_.HostLedger().Violations();
   ASSERT_EQ(violations.size(), TrapCount());
   for (std::size_t i = 0; i < TrapCount(); ++i) {
     SCOPED_TRACE(TrapName(i));
@@ -101,7 +101,7 @@ TEST_F(TrapTest, EverySlotTheModuleMustNotCallIsAViolationNamingIt) {
     EXPECT_EQ(violations_after[i], i + 1);  // the slot's own trap, not a neighbour's
     EXPECT_EQ(violations[i], std::string(TrapName(i)) + ": the module must never call this slot");
   }
-  EXPECT_TRUE(host_.ledger().AllReleased()) << host_.ledger().Outstanding();
+  EXPECT_TRUE(host_.HostLedger().AllReleased()) << host_.HostLedger().Outstanding();
 }
 
 // Offsets of the null 8-byte slots of a table in [0, end), but for the data members at `skip`.
@@ -142,7 +142,7 @@ TEST_F(TrapTest, NoFunctionSlotIsNull) {
     suite(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion3, 144);
     return PF_Err_NONE;
   });
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
 TEST_F(TrapTest, TrapNamesReadAsTableDotSlot) {
@@ -164,10 +164,10 @@ TEST_F(TrapTest, ATrapCalledByTheModuleFailsTheCleanLedger) {
   const PF_Err err =
       Run([](const Call& call) { return reinterpret_cast<TrapCall>(call.in->utils->fill)(); });
   EXPECT_EQ(err, PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_FALSE(host_.ledger().Clean());
-  EXPECT_EQ(host_.ledger().CountOf("PF_UtilCallbacks.fill"), 1u);
-  EXPECT_NE(host_.ledger().Report().find("PF_UtilCallbacks.fill"), std::string::npos)
-      << host_.ledger().Report();
+  EXPECT_FALSE(host_.HostLedger().Clean());
+  EXPECT_EQ(host_.HostLedger().CountOf("PF_UtilCallbacks.fill"), 1u);
+  EXPECT_NE(host_.HostLedger().Report().find("PF_UtilCallbacks.fill"), std::string::npos)
+      << host_.HostLedger().Report();
 }
 
 }  // namespace

@@ -15,31 +15,31 @@ struct CopyCase {
 
 void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 
-const CopyCase kCopies[] = {
+const CopyCase COPIES[] = {
     {"8bit_same",
-     {PixelDepth::k8, 5, 4, 0, RowOrder::kTopDown},
-     {PixelDepth::k8, 5, 4, 0, RowOrder::kTopDown}},
+     {PixelDepth::BITS_8, 5, 4, 0, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_8, 5, 4, 0, RowOrder::TOP_DOWN}},
     {"8bit_padding_differs",
-     {PixelDepth::k8, 5, 4, 3, RowOrder::kTopDown},
-     {PixelDepth::k8, 5, 4, 9, RowOrder::kTopDown}},
+     {PixelDepth::BITS_8, 5, 4, 3, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_8, 5, 4, 9, RowOrder::TOP_DOWN}},
     {"16bit_padded",
-     {PixelDepth::k16, 3, 5, 6, RowOrder::kTopDown},
-     {PixelDepth::k16, 3, 5, 2, RowOrder::kTopDown}},
+     {PixelDepth::BITS_16, 3, 5, 6, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_16, 3, 5, 2, RowOrder::TOP_DOWN}},
     {"float_bottom_up_to_top_down",
-     {PixelDepth::k32, 4, 3, 8, RowOrder::kBottomUp},
-     {PixelDepth::k32, 4, 3, 0, RowOrder::kTopDown}},
+     {PixelDepth::BITS_32, 4, 3, 8, RowOrder::BOTTOM_UP},
+     {PixelDepth::BITS_32, 4, 3, 0, RowOrder::TOP_DOWN}},
     {"output_smaller",
-     {PixelDepth::k8, 6, 5, 0, RowOrder::kTopDown},
-     {PixelDepth::k8, 4, 2, 4, RowOrder::kTopDown}},
+     {PixelDepth::BITS_8, 6, 5, 0, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_8, 4, 2, 4, RowOrder::TOP_DOWN}},
     {"output_larger",
-     {PixelDepth::k16, 2, 2, 0, RowOrder::kTopDown},
-     {PixelDepth::k16, 5, 3, 0, RowOrder::kBottomUp}},
+     {PixelDepth::BITS_16, 2, 2, 0, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_16, 5, 3, 0, RowOrder::BOTTOM_UP}},
     {"empty",
-     {PixelDepth::k32, 0, 0, 0, RowOrder::kTopDown},
-     {PixelDepth::k32, 0, 0, 0, RowOrder::kTopDown}},
+     {PixelDepth::BITS_32, 0, 0, 0, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_32, 0, 0, 0, RowOrder::TOP_DOWN}},
     {"one_pixel",
-     {PixelDepth::k32, 1, 1, 4, RowOrder::kTopDown},
-     {PixelDepth::k32, 1, 1, 0, RowOrder::kTopDown}},
+     {PixelDepth::BITS_32, 1, 1, 4, RowOrder::TOP_DOWN},
+     {PixelDepth::BITS_32, 1, 1, 0, RowOrder::TOP_DOWN}},
 };
 
 // Distinct values in every channel, within every depth's range.
@@ -85,12 +85,12 @@ TEST_P(WorldCopies, CopiesTheOverlapAndNothingElse) {
   EXPECT_TRUE(src.SamePixels(src_before));
   EXPECT_TRUE(src.PaddingIntact());
   EXPECT_TRUE(dst.PaddingIntact());
-  EXPECT_EQ(host_.ledger().CallsNamed("copy")[0].args,
+  EXPECT_EQ(host_.HostLedger().CallsNamed("copy")[0].args,
             "src=input dst=output src_r=null dst_r=null");
-  EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report();
+  EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, WorldCopies, ::testing::ValuesIn(kCopies),
+INSTANTIATE_TEST_SUITE_P(Copies, WorldCopies, ::testing::ValuesIn(COPIES),
                          [](const auto& copy) { return std::string(copy.param.name); });
 
 class WorldCopyTest : public ScriptedHostTest {
@@ -107,8 +107,8 @@ class WorldCopyTest : public ScriptedHostTest {
 };
 
 TEST_F(WorldCopyTest, RectanglesPickTheRegion) {
-  HostWorld src(PixelDepth::k8, 4, 4);
-  HostWorld dst(PixelDepth::k8, 4, 4, 4);
+  HostWorld src(PixelDepth::BITS_8, 4, 4);
+  HostWorld dst(PixelDepth::BITS_8, 4, 4, 4);
   Fill(src, 1);
   PF_Rect src_r{1, 2, 3, 4};
   PF_Rect dst_r{0, 0, 2, 2};
@@ -121,8 +121,8 @@ TEST_F(WorldCopyTest, RectanglesPickTheRegion) {
 }
 
 TEST_F(WorldCopyTest, CopyWithinOneWorldHandlesOverlap) {
-  HostWorld world(PixelDepth::k16, 3, 4, 2);
-  HostWorld other(PixelDepth::k16, 1, 1);
+  HostWorld world(PixelDepth::BITS_16, 3, 4, 2);
+  HostWorld other(PixelDepth::BITS_16, 1, 1);
   Fill(world, 1);
   PF_Rect src_r{0, 0, 3, 3};
   PF_Rect dst_r{0, 1, 3, 4};
@@ -146,9 +146,9 @@ class BadCopies : public WorldCopyTest, public ::testing::WithParamInterface<Bad
 
 TEST_P(BadCopies, AreRefusedAndRecorded) {
   const BadCopy& bad = GetParam();
-  HostWorld src(PixelDepth::k8, 3, 3);
+  HostWorld src(PixelDepth::BITS_8, 3, 3);
   HostWorld dst(bad.dst_depth, 3, 3);
-  HostWorld stranger(PixelDepth::k8, 3, 3);
+  HostWorld stranger(PixelDepth::BITS_8, 3, 3);
   Fill(stranger, 1);
   PF_EffectWorld from = *src.Layer();
   if (bad.grow_src) from.width = 4;
@@ -157,21 +157,21 @@ TEST_P(BadCopies, AreRefusedAndRecorded) {
       Copy(src, dst, bad.null_src ? nullptr : &from,
            bad.foreign_dst ? stranger.Layer() : dst.Layer(), bad.rect_outside ? &outside : nullptr);
   EXPECT_EQ(err, PF_Err_BAD_CALLBACK_PARAM);
-  ASSERT_EQ(host_.ledger().Violations().size(), 1u) << host_.ledger().Report();
-  EXPECT_NE(host_.ledger().Violations()[0].find(bad.what), std::string::npos)
-      << host_.ledger().Report();
+  ASSERT_EQ(host_.HostLedger().Violations().size(), 1u) << host_.HostLedger().Report();
+  EXPECT_NE(host_.HostLedger().Violations()[0].find(bad.what), std::string::npos)
+      << host_.HostLedger().Report();
   EXPECT_EQ(stranger.Get(0, 0).red, Pattern(0, 0, 1).red);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, BadCopies,
     ::testing::Values(
-        BadCopy{"depths_differ", PixelDepth::k16, false, false, false, false, "depth"},
-        BadCopy{"null_source", PixelDepth::k8, true, false, false, false, "null source"},
-        BadCopy{"unknown_world", PixelDepth::k8, false, true, false, false, "none of the host"},
-        BadCopy{"record_larger_than_world", PixelDepth::k8, false, false, true, false,
+        BadCopy{"depths_differ", PixelDepth::BITS_16, false, false, false, false, "depth"},
+        BadCopy{"null_source", PixelDepth::BITS_8, true, false, false, false, "null source"},
+        BadCopy{"unknown_world", PixelDepth::BITS_8, false, true, false, false, "none of the host"},
+        BadCopy{"record_larger_than_world", PixelDepth::BITS_8, false, false, true, false,
                 "does not match"},
-        BadCopy{"rect_outside", PixelDepth::k8, false, false, false, true, "outside"}),
+        BadCopy{"rect_outside", PixelDepth::BITS_8, false, false, false, true, "outside"}),
     [](const auto& bad) { return std::string(bad.param.name); });
 
 }  // namespace

@@ -24,7 +24,7 @@ class FrameTest : public ModuleTest {};
 // opaque neighbour and keeps 200. The column pass over one row changes nothing.
 TEST_F(FrameTest, HandCheckedRow) {
   for (const A_long legacy : {0, 1}) {
-    HostWorld input(PixelDepth::k8, 4, 1);
+    HostWorld input(PixelDepth::BITS_8, 4, 1);
     const double reds[] = {0, 100, 50, 200};
     for (A_long x = 0; x < 4; ++x) input.Set(x, 0, PixelValue{x == 2 ? 0.0 : 255.0, reds[x], 7, 0});
     SetParams(Params{1.0, 100 << 16, 1, 1, legacy});
@@ -40,7 +40,7 @@ TEST_F(FrameTest, HandCheckedRow) {
 
 // In a float frame of one colour the legacy mode gives the colour back bit for bit.
 TEST_F(FrameTest, LegacyUniformFloatFrameComesBackBitForBit) {
-  HostWorld input(PixelDepth::k32, 6, 5);
+  HostWorld input(PixelDepth::BITS_32, 6, 5);
   for (A_long y = 0; y < 5; ++y) {
     for (A_long x = 0; x < 6; ++x) input.AtFloat(x, y) = PF_PixelFloat{1.0f, 0.3f, 0.7f, 1e-3f};
   }
@@ -52,7 +52,7 @@ TEST_F(FrameTest, LegacyUniformFloatFrameComesBackBitForBit) {
 // Whatever the depth and mode: alpha is the input's everywhere and transparent pixels keep
 // their colour exactly.
 TEST_F(FrameTest, AlphaAndTransparentColourSurviveAtEveryDepth) {
-  for (const PixelDepth depth : {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32}) {
+  for (const PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32}) {
     for (const A_long legacy : {0, 1}) {
       HostWorld input = PatternWorld(depth, 13, 9, Diagonal);
       SetParams(Params{4.0, 60 << 16, 3, 1, legacy});
@@ -81,9 +81,9 @@ TEST_F(FrameTest, AlphaAndTransparentColourSurviveAtEveryDepth) {
 TEST_F(FrameTest, DepthsWithTheSameValuesGiveTheSameResult) {
   for (const A_long legacy : {0, 1}) {
     SetParams(Params{3.5, 100 << 16, 2, 2, legacy});
-    HostWorld in8 = PatternWorld(PixelDepth::k8, 11, 7, Diagonal);
-    HostWorld in16 = PatternWorld(PixelDepth::k16, 11, 7, Diagonal);
-    HostWorld in32 = PatternWorld(PixelDepth::k32, 11, 7, Diagonal);
+    HostWorld in8 = PatternWorld(PixelDepth::BITS_8, 11, 7, Diagonal);
+    HostWorld in16 = PatternWorld(PixelDepth::BITS_16, 11, 7, Diagonal);
+    HostWorld in32 = PatternWorld(PixelDepth::BITS_32, 11, 7, Diagonal);
     const HostWorld out8 = SmartBlur(in8);
     const HostWorld out16 = SmartBlur(in16);
     const HostWorld out32 = SmartBlur(in32);
@@ -104,7 +104,7 @@ TEST_F(FrameTest, DepthsWithTheSameValuesGiveTheSameResult) {
 }
 
 TEST_F(FrameTest, AmountZeroIsAnExactCopyWithoutBuffers) {
-  HostWorld input(PixelDepth::k32, 5, 4);
+  HostWorld input(PixelDepth::BITS_32, 5, 4);
   const float odd[] = {std::numeric_limits<float>::quiet_NaN(), -0.0f, -3.5f, 1e30f};
   for (A_long y = 0; y < 4; ++y) {
     for (A_long x = 0; x < 5; ++x) {
@@ -115,27 +115,27 @@ TEST_F(FrameTest, AmountZeroIsAnExactCopyWithoutBuffers) {
   SetParams(Params{0.0, 100 << 16, 3, 1, 0});
   const HostWorld output = SmartBlur(input);
   EXPECT_TRUE(SamePixels(input, output));
-  EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 0u);
+  EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 0u);
 }
 
 // Amount 2 at a quarter of the width: the current mode's first radius is 0 and the legacy
 // window is the pixel itself, so the colour comes back unchanged through the buffers.
 TEST_F(FrameTest, AmountBelowOnePixelAfterDownsamplingBlursNothing) {
   for (const A_long legacy : {0, 1}) {
-    HostWorld input = PatternWorld(PixelDepth::k16, 9, 8, Diagonal);
+    HostWorld input = PatternWorld(PixelDepth::BITS_16, 9, 8, Diagonal);
     SetParams(Params{2.0, 100 << 16, 3, 1, legacy});
     FrameSetup frame;
     frame.downsample_x = PF_RationalScale{1, 4};
     const HostWorld output = SmartBlur(input, &frame);
     EXPECT_TRUE(SamePixels(input, output)) << "legacy " << legacy;
-    EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 4u);
+    EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 4u);
     // The taps are a single float.
-    EXPECT_EQ(host_.ledger().CallsNamed("host_new_handle").at(2).Arguments(), "size=4");
+    EXPECT_EQ(host_.HostLedger().CallsNamed("host_new_handle").at(2).Arguments(), "size=4");
   }
 }
 
 TEST_F(FrameTest, OnlyTheHorizontalDownsampleScalesTheAmount) {
-  HostWorld input = PatternWorld(PixelDepth::k8, 12, 10, Diagonal);
+  HostWorld input = PatternWorld(PixelDepth::BITS_8, 12, 10, Diagonal);
   SetParams(Params{5.0, 100 << 16, 2, 1, 0});
   const HostWorld full = SmartBlur(input);
   SetParams(Params{10.0, 100 << 16, 2, 1, 0});
@@ -150,7 +150,7 @@ TEST_F(FrameTest, OnlyTheHorizontalDownsampleScalesTheAmount) {
 // undefined radius.
 TEST_F(FrameTest, ZeroDownsampleDenominatorLeavesTheCopy) {
   for (const A_long legacy : {0, 1}) {
-    HostWorld input = PatternWorld(PixelDepth::k8, 6, 6, Diagonal);
+    HostWorld input = PatternWorld(PixelDepth::BITS_8, 6, 6, Diagonal);
     SetParams(Params{5.0, 100 << 16, 2, 1, legacy});
     FrameSetup frame;
     frame.downsample_x = PF_RationalScale{1, 0};
@@ -161,7 +161,7 @@ TEST_F(FrameTest, ZeroDownsampleDenominatorLeavesTheCopy) {
 
 TEST_F(FrameTest, BiasDirectionMattersWhereTransparencyCutsLines) {
   for (const A_long legacy : {0, 1}) {
-    HostWorld cut = PatternWorld(PixelDepth::k16, 10, 10, Diagonal);
+    HostWorld cut = PatternWorld(PixelDepth::BITS_16, 10, 10, Diagonal);
     SetParams(Params{4.0, 100 << 16, 2, 1, legacy});
     const HostWorld vertical = SmartBlur(cut);
     SetParams(Params{4.0, 100 << 16, 2, 2, legacy});
@@ -169,7 +169,7 @@ TEST_F(FrameTest, BiasDirectionMattersWhereTransparencyCutsLines) {
     EXPECT_FALSE(vertical.SamePixels(horizontal)) << "legacy " << legacy;
 
     // Without transparent pixels the two orders agree up to rounding.
-    HostWorld open = PatternWorld(PixelDepth::k16, 10, 10);
+    HostWorld open = PatternWorld(PixelDepth::BITS_16, 10, 10);
     const HostWorld open_horizontal = SmartBlur(open);
     SetParams(Params{4.0, 100 << 16, 2, 1, legacy});
     const HostWorld open_vertical = SmartBlur(open);
@@ -184,11 +184,11 @@ TEST_F(FrameTest, BiasDirectionMattersWhereTransparencyCutsLines) {
 TEST_F(FrameTest, OtherBiasOrNoRepeatWritesTheColourBackUnblurred) {
   for (const Params& p : {Params{5.0, 100 << 16, 2, 3, 0}, Params{5.0, 100 << 16, 0, 1, 0},
                           Params{5.0, 100 << 16, 2, 0, 1}, Params{5.0, 100 << 16, 0, 2, 1}}) {
-    HostWorld input = PatternWorld(PixelDepth::k8, 8, 8, Diagonal);
+    HostWorld input = PatternWorld(PixelDepth::BITS_8, 8, 8, Diagonal);
     SetParams(p);
     const HostWorld output = SmartBlur(input);
     EXPECT_TRUE(SamePixels(input, output)) << "bias " << p.bias << " repeat " << p.repeat;
-    EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 4u);
+    EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 4u);
   }
 }
 
@@ -196,10 +196,10 @@ TEST_F(FrameTest, OtherBiasOrNoRepeatWritesTheColourBackUnblurred) {
 // tightly packed top-down world; padding is never written.
 TEST_F(FrameTest, RowLayoutDoesNotChangeTheResult) {
   SetParams(Params{3.0, 100 << 16, 2, 1, 0});
-  for (const PixelDepth depth : {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32}) {
+  for (const PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32}) {
     HostWorld packed = PatternWorld(depth, 9, 7, Diagonal);
     const HostWorld expected = SmartBlur(packed);
-    for (const RowOrder order : {RowOrder::kTopDown, RowOrder::kBottomUp}) {
+    for (const RowOrder order : {RowOrder::TOP_DOWN, RowOrder::BOTTOM_UP}) {
       HostWorld laid_out = PatternWorld(depth, 9, 7, Diagonal, 16, order);
       const HostWorld output = SmartBlur(laid_out);
       for (A_long y = 0; y < 7; ++y) {
@@ -215,9 +215,9 @@ TEST_F(FrameTest, RowLayoutDoesNotChangeTheResult) {
 
 // An output world smaller than the input receives only its own pixels of the full result.
 TEST_F(FrameTest, SmallerOutputGetsTheTopLeftOfTheResult) {
-  HostWorld input = PatternWorld(PixelDepth::k8, 9, 7, Diagonal);
+  HostWorld input = PatternWorld(PixelDepth::BITS_8, 9, 7, Diagonal);
   const HostWorld full = SmartBlur(input);
-  HostWorld small(PixelDepth::k8, 5, 4, 8);
+  HostWorld small(PixelDepth::BITS_8, 5, 4, 8);
   ASSERT_EQ(SmartRender(Frame(input, small)), PF_Err_NONE);
   for (A_long y = 0; y < 4; ++y) {
     for (A_long x = 0; x < 5; ++x) {
@@ -232,7 +232,7 @@ TEST_F(FrameTest, SmallerOutputGetsTheTopLeftOfTheResult) {
 
 // The parameters' conversions, seen in the frames they produce.
 TEST_F(FrameTest, ParameterValuesAreConvertedAsTheControlsShowThem) {
-  HostWorld input = PatternWorld(PixelDepth::k8, 10, 8, Diagonal);
+  HostWorld input = PatternWorld(PixelDepth::BITS_8, 10, 8, Diagonal);
   const auto blur = [&](const Params& p) {
     SetParams(p);
     return SmartBlur(input);

@@ -39,9 +39,9 @@ inline bool NoneTransparent(A_long, A_long) { return false; }
 // directions; transparent pixels get alpha 0 and keep a colour of their own.
 inline HostWorld PatternWorld(PixelDepth depth, A_long width, A_long height,
                               const Transparency& transparent = NoneTransparent, A_long padding = 0,
-                              inprocess::RowOrder order = inprocess::RowOrder::kTopDown) {
+                              inprocess::RowOrder order = inprocess::RowOrder::TOP_DOWN) {
   HostWorld world(depth, width, height, padding, order);
-  const double opaque = depth == PixelDepth::k8 ? 255 : depth == PixelDepth::k16 ? 32768 : 1.0;
+  const double opaque = depth == PixelDepth::BITS_8 ? 255 : depth == PixelDepth::BITS_16 ? 32768 : 1.0;
   for (A_long y = 0; y < height; ++y) {
     for (A_long x = 0; x < width; ++x) {
       world.Set(
@@ -59,18 +59,18 @@ class ModuleTest : public ::testing::Test {
     ASSERT_EQ(host_.GlobalSetup(), PF_Err_NONE);
     ASSERT_EQ(host_.ParamsSetup(), PF_Err_NONE);
     SetParams(Params{});
-    host_.ledger().ClearCalls();
+    host_.HostLedger().ClearCalls();
   }
 
   // After every command the module holds nothing of the host's and misused nothing.
-  void TearDown() override { EXPECT_TRUE(host_.ledger().Clean()) << host_.ledger().Report(); }
+  void TearDown() override { EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report(); }
 
   void SetParams(const Params& p) {
-    host_.params().SetFloat(BLUR_AMOUNT, p.amount);
-    host_.params().SetFixed(BLUR_SMOOTHNESS, p.smoothness);
-    host_.params().SetSlider(BLUR_REPEAT, p.repeat);
-    host_.params().SetPopup(BLUR_BIAS, p.bias);
-    host_.params().SetCheckbox(BLUR_LEGACY, p.legacy);
+    host_.Params().SetFloat(BLUR_AMOUNT, p.amount);
+    host_.Params().SetFixed(BLUR_SMOOTHNESS, p.smoothness);
+    host_.Params().SetSlider(BLUR_REPEAT, p.repeat);
+    host_.Params().SetPopup(BLUR_BIAS, p.bias);
+    host_.Params().SetCheckbox(BLUR_LEGACY, p.legacy);
   }
 
   FrameSetup Frame(HostWorld& input, HostWorld& output) {
@@ -84,7 +84,7 @@ class ModuleTest : public ::testing::Test {
   PF_Err SmartRender(const FrameSetup& frame) {
     const PF_Err pre = host_.SmartPreRender(frame);
     EXPECT_EQ(pre, PF_Err_NONE);
-    host_.ledger().ClearCalls();
+    host_.HostLedger().ClearCalls();
     return host_.SmartRender(frame);
   }
 
@@ -98,7 +98,7 @@ class ModuleTest : public ::testing::Test {
     return output;
   }
 
-  std::vector<std::string> CallNames() { return host_.ledger().CallNames(); }
+  std::vector<std::string> CallNames() { return host_.HostLedger().CallNames(); }
 
   InProcessHost host_{entryPointFunc};
 };

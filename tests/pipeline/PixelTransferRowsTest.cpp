@@ -28,12 +28,12 @@ struct RowsCase {
 };
 
 const RowsCase CASES[] = {
-    {PixelDepth::k8, 1, 1, 0, RowOrder::kTopDown},
-    {PixelDepth::k8, 257, 13, 3, RowOrder::kBottomUp},
-    {PixelDepth::k16, 3, 251, 6, RowOrder::kBottomUp},
-    {PixelDepth::k16, 131, 67, 0, RowOrder::kTopDown},
-    {PixelDepth::k32, 97, 61, 12, RowOrder::kBottomUp},
-    {PixelDepth::k32, 1, 7, 4, RowOrder::kTopDown},
+    {PixelDepth::BITS_8, 1, 1, 0, RowOrder::TOP_DOWN},
+    {PixelDepth::BITS_8, 257, 13, 3, RowOrder::BOTTOM_UP},
+    {PixelDepth::BITS_16, 3, 251, 6, RowOrder::BOTTOM_UP},
+    {PixelDepth::BITS_16, 131, 67, 0, RowOrder::TOP_DOWN},
+    {PixelDepth::BITS_32, 97, 61, 12, RowOrder::BOTTOM_UP},
+    {PixelDepth::BITS_32, 1, 7, 4, RowOrder::TOP_DOWN},
 };
 
 // A small generator, so that every case sees many different values.
@@ -46,7 +46,7 @@ struct Sequence {
 };
 
 double Top(PixelDepth depth) {
-  return depth == PixelDepth::k8 ? 255.0 : depth == PixelDepth::k16 ? 32768.0 : 1.0;
+  return depth == PixelDepth::BITS_8 ? 255.0 : depth == PixelDepth::BITS_16 ? 32768.0 : 1.0;
 }
 
 HostWorld Filled(const RowsCase& c, Sequence& values) {
@@ -56,11 +56,11 @@ HostWorld Filled(const RowsCase& c, Sequence& values) {
     for (A_long x = 0; x < c.width; ++x) {
       auto channel = [&] {
         const std::uint32_t v = values.Next();
-        return c.depth == PixelDepth::k32 ? double(float(v % 4096) / 1024.0f - 1.0f)
+        return c.depth == PixelDepth::BITS_32 ? double(float(v % 4096) / 1024.0f - 1.0f)
                                           : double(v % (std::uint32_t(top) + 1));
       };
       double alpha = channel();
-      if (c.depth == PixelDepth::k32 && values.Next() % 5 == 0) {
+      if (c.depth == PixelDepth::BITS_32 && values.Next() % 5 == 0) {
         alpha = values.Next() % 2 == 0 ? -0.0 : std::numeric_limits<double>::quiet_NaN();
       } else if (values.Next() % 4 == 0) {
         alpha = 0.0;
@@ -75,11 +75,11 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void CopyInAny(const HostWorld& input, float* plane, std::uint8_t* mask) {
   switch (input.Depth()) {
-    case PixelDepth::k8:
+    case PixelDepth::BITS_8:
       return CopyIn<PF_Pixel8>(input.Layer(), plane, mask);
-    case PixelDepth::k16:
+    case PixelDepth::BITS_16:
       return CopyIn<PF_Pixel16>(input.Layer(), plane, mask);
-    case PixelDepth::k32:
+    case PixelDepth::BITS_32:
       return CopyIn<PF_PixelFloat>(input.Layer(), plane, mask);
   }
 }
@@ -123,17 +123,17 @@ TEST(PixelTransferRows, WriteBackMatchesAPlainPerPixelLoop) {
     for (float& v : plane) {
       // Halves, near-halves and whole values in range, so the rounding rule is exercised.
       const std::uint32_t r = values.Next();
-      v = c.depth == PixelDepth::k32 ? float(r % 100000) / 7919.0f - 3.0f
+      v = c.depth == PixelDepth::BITS_32 ? float(r % 100000) / 7919.0f - 3.0f
                                      : float(r % (std::uint32_t(top) * 4 + 1)) / 4.0f;
     }
     switch (c.depth) {
-      case PixelDepth::k8:
+      case PixelDepth::BITS_8:
         WriteBack<PF_Pixel8>(plane.data(), c.width, c.height, *output.Layer());
         break;
-      case PixelDepth::k16:
+      case PixelDepth::BITS_16:
         WriteBack<PF_Pixel16>(plane.data(), c.width, c.height, *output.Layer());
         break;
-      case PixelDepth::k32:
+      case PixelDepth::BITS_32:
         WriteBack<PF_PixelFloat>(plane.data(), c.width, c.height, *output.Layer());
         break;
     }
@@ -146,7 +146,7 @@ TEST(PixelTransferRows, WriteBackMatchesAPlainPerPixelLoop) {
         const double channels[3] = {out.red, out.green, out.blue};
         for (int k = 0; k < 3; ++k) {
           const float v = plane[3 * p + std::size_t(k)];
-          if (c.depth == PixelDepth::k32) {
+          if (c.depth == PixelDepth::BITS_32) {
             ASSERT_TRUE(SameBits(float(channels[k]), v)) << x << "," << y;
           } else {
             ASSERT_EQ(channels[k], double(std::floor(v + 0.5f))) << x << "," << y << " " << v;

@@ -27,28 +27,28 @@ struct Plane {
 
 void CopyInAny(const HostWorld& world, Plane& plane) {
   switch (world.Depth()) {
-    case PixelDepth::k8:
+    case PixelDepth::BITS_8:
       return CopyIn<PF_Pixel8>(world.Layer(), plane.colour.data(), plane.mask.data());
-    case PixelDepth::k16:
+    case PixelDepth::BITS_16:
       return CopyIn<PF_Pixel16>(world.Layer(), plane.colour.data(), plane.mask.data());
-    case PixelDepth::k32:
+    case PixelDepth::BITS_32:
       return CopyIn<PF_PixelFloat>(world.Layer(), plane.colour.data(), plane.mask.data());
   }
 }
 
 void WriteBackAny(const Plane& plane, std::int32_t width, std::int32_t height, HostWorld& world) {
   switch (world.Depth()) {
-    case PixelDepth::k8:
+    case PixelDepth::BITS_8:
       return WriteBack<PF_Pixel8>(plane.colour.data(), width, height, *world.Layer());
-    case PixelDepth::k16:
+    case PixelDepth::BITS_16:
       return WriteBack<PF_Pixel16>(plane.colour.data(), width, height, *world.Layer());
-    case PixelDepth::k32:
+    case PixelDepth::BITS_32:
       return WriteBack<PF_PixelFloat>(plane.colour.data(), width, height, *world.Layer());
   }
 }
 
 TEST(CopyInTest, IntegerChannelsKeepTheirScaleAndAlphaDecidesOpacity) {
-  HostWorld eight(PixelDepth::k8, 2, 1);
+  HostWorld eight(PixelDepth::BITS_8, 2, 1);
   eight.At8(0, 0) = PF_Pixel8{0, 200, 10, 3};
   eight.At8(1, 0) = PF_Pixel8{1, 255, 0, 128};
   Plane plane8(2);
@@ -56,7 +56,7 @@ TEST(CopyInTest, IntegerChannelsKeepTheirScaleAndAlphaDecidesOpacity) {
   EXPECT_EQ(plane8.colour, (std::vector<float>{200, 10, 3, 255, 0, 128}));
   EXPECT_EQ(plane8.mask, (std::vector<std::uint8_t>{0, 1}));
 
-  HostWorld sixteen(PixelDepth::k16, 2, 1);
+  HostWorld sixteen(PixelDepth::BITS_16, 2, 1);
   sixteen.At16(0, 0) = PF_Pixel16{32768, 32768, 1, 0};
   sixteen.At16(1, 0) = PF_Pixel16{0, 7, 8, 9};
   Plane plane16(2);
@@ -73,7 +73,7 @@ TEST(CopyInTest, FloatOpacityAndColourBitForBit) {
   };
   const Case cases[] = {{0.0f, 0},    {-0.0f, 0},  {nan, 0},
                         {-0.001f, 1}, {1e-38f, 1}, {std::numeric_limits<float>::infinity(), 1}};
-  HostWorld world(PixelDepth::k32, 6, 1);
+  HostWorld world(PixelDepth::BITS_32, 6, 1);
   for (int x = 0; x < 6; ++x) {
     world.AtFloat(x, 0) = PF_PixelFloat{cases[x].alpha, 0.3f, -2.5f, 1e30f};
   }
@@ -94,16 +94,16 @@ TEST(WriteBackTest, IntegerDepthsRoundHalvesUpInSinglePrecision) {
     double stored;
   };
   const Case cases[] = {
-      {PixelDepth::k8, 127.5f, 128},
-      {PixelDepth::k8, 127.49f, 127},
-      {PixelDepth::k8, 200.0f, 200},
-      {PixelDepth::k8, 254.5f, 255},
+      {PixelDepth::BITS_8, 127.5f, 128},
+      {PixelDepth::BITS_8, 127.49f, 127},
+      {PixelDepth::BITS_8, 200.0f, 200},
+      {PixelDepth::BITS_8, 254.5f, 255},
       // 0.5 - 2^-25 plus 0.5 rounds to 1 in single precision (it would stay below 1 in double).
-      {PixelDepth::k8, 0.49999997f, 1},
-      {PixelDepth::k8, 256.2f, 0},  // low 8 bits
-      {PixelDepth::k16, 32767.6f, 32768},
-      {PixelDepth::k16, 0.5f, 1},
-      {PixelDepth::k16, 65536.0f, 0},  // low 16 bits
+      {PixelDepth::BITS_8, 0.49999997f, 1},
+      {PixelDepth::BITS_8, 256.2f, 0},  // low 8 bits
+      {PixelDepth::BITS_16, 32767.6f, 32768},
+      {PixelDepth::BITS_16, 0.5f, 1},
+      {PixelDepth::BITS_16, 65536.0f, 0},  // low 16 bits
   };
   for (const Case& c : cases) {
     HostWorld world(c.depth, 1, 1);
@@ -118,7 +118,7 @@ TEST(WriteBackTest, IntegerDepthsRoundHalvesUpInSinglePrecision) {
 }
 
 TEST(WriteBackTest, FloatValuesAreStoredBitForBit) {
-  HostWorld world(PixelDepth::k32, 1, 1);
+  HostWorld world(PixelDepth::BITS_32, 1, 1);
   Plane plane(1);
   plane.colour = {0.3f, -0.0f, std::numeric_limits<float>::denorm_min()};
   WriteBackAny(plane, 1, 1, world);
@@ -133,7 +133,7 @@ class TransferLayoutTest : public ::testing::TestWithParam<PixelDepth> {};
 
 TEST_P(TransferLayoutTest, RoundTripHonoursRowbytesAndLeavesAlpha) {
   const PixelDepth depth = GetParam();
-  for (const RowOrder order : {RowOrder::kTopDown, RowOrder::kBottomUp}) {
+  for (const RowOrder order : {RowOrder::TOP_DOWN, RowOrder::BOTTOM_UP}) {
     for (const A_long padding : {0, 8}) {
       HostWorld input(depth, 3, 2, padding, order);
       HostWorld output(depth, 3, 2, padding, order);
@@ -176,7 +176,7 @@ TEST_P(TransferLayoutTest, SmallerOutputGetsOnlyItsOwnPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TransferLayoutTest,
-                         ::testing::Values(PixelDepth::k8, PixelDepth::k16, PixelDepth::k32));
+                         ::testing::Values(PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32));
 
 }  // namespace
 }  // namespace tavik

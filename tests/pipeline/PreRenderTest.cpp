@@ -42,7 +42,7 @@ TEST(UnionRectTest, EmptyRectanglesContributeNothing) {
 
 class PreRenderTest : public ModuleTest {
  protected:
-  HostWorld layer_ = HostWorld(PixelDepth::k16, 100, 80);
+  HostWorld layer_ = HostWorld(PixelDepth::BITS_16, 100, 80);
 };
 
 TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
@@ -67,9 +67,9 @@ TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
     frame.pre_render_output.max_result_rect = c.output_on_entry;
     frame.pre_render_output.flags = 0x7FFF;
     PF_PreRenderOutput output{};
-    host_.ledger().ClearCalls();
+    host_.HostLedger().ClearCalls();
     ASSERT_EQ(host_.SmartPreRender(frame, &output), PF_Err_NONE);
-    const auto checkouts = host_.ledger().CallsNamed("checkout_layer");
+    const auto checkouts = host_.HostLedger().CallsNamed("checkout_layer");
     ASSERT_EQ(checkouts.size(), 1u);
     EXPECT_EQ(checkouts[0].Arguments(),
               "index=0 id=0 rect=" + c.checked_out + " time=0 step=1 scale=30");
@@ -81,7 +81,7 @@ TEST_F(PreRenderTest, AsksForTheWholeLayerAndReportsWhatItCovers) {
 }
 
 TEST_F(PreRenderTest, FailedCheckoutIsReturnedAndTheOutputKeepsItsRectangles) {
-  host_.faults().Fail("checkout_layer", 44);
+  host_.Faults().Fail("checkout_layer", 44);
   for (const PF_LRect on_entry : {PF_LRect{0, 0, 10, 10}, PF_LRect{0, 0, 0, 0}}) {
     FrameSetup frame;
     frame.input = &layer_;
@@ -100,7 +100,7 @@ TEST_F(PreRenderTest, NullBasicSuiteFailsBeforeTheCheckout) {
   FrameSetup frame;
   frame.input = &layer_;
   EXPECT_EQ(host_.SmartPreRender(frame), PF_Err_INTERNAL_STRUCT_DAMAGED);
-  EXPECT_EQ(host_.ledger().CountOf("checkout_layer"), 0u);
+  EXPECT_EQ(host_.HostLedger().CountOf("checkout_layer"), 0u);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ Names Concat(std::initializer_list<Names> parts) {
 
 class SmartRenderTest : public ModuleTest {
  protected:
-  HostWorld input_ = PatternWorld(PixelDepth::k8, 7, 5, [](A_long x, A_long) { return x == 3; });
-  HostWorld output_ = HostWorld(PixelDepth::k8, 7, 5);
+  HostWorld input_ = PatternWorld(PixelDepth::BITS_8, 7, 5, [](A_long x, A_long) { return x == 3; });
+  HostWorld output_ = HostWorld(PixelDepth::BITS_8, 7, 5);
   HostWorld untouched_ = output_.Clone();
 };
 
@@ -35,17 +35,17 @@ TEST_F(SmartRenderTest, AmountZeroChecksOutCopiesAndAsksForNoHandle) {
   EXPECT_EQ(CallNames(),
             Concat({{"checkout_layer_pixels", "checkout_output"}, PARAM_CALLS, {"copy"}}));
   EXPECT_TRUE(SamePixels(input_, output_));
-  const auto times = host_.ledger().CallsNamed("checkout_param");
+  const auto times = host_.HostLedger().CallsNamed("checkout_param");
   for (std::size_t i = 0; i < times.size(); ++i) {
     EXPECT_EQ(times[i].args, "index=" + std::to_string(i + 1) + " time=0 step=1 scale=30");
   }
-  EXPECT_EQ(host_.ledger().CallsNamed("checkout_layer_pixels").at(0).args, "id=0");
+  EXPECT_EQ(host_.HostLedger().CallsNamed("checkout_layer_pixels").at(0).args, "id=0");
 }
 
 TEST_F(SmartRenderTest, BlurredFrameHandlesEachBufferThroughItsOwnSuiteScope) {
   ASSERT_EQ(SmartRender(Frame(input_, output_)), PF_Err_NONE);
   Names handle_calls;
-  for (const auto& call : host_.ledger().Calls()) {
+  for (const auto& call : host_.HostLedger().Calls()) {
     if (call.name.rfind("host_", 0) == 0) handle_calls.push_back(call.name + " " + call.args);
   }
   // 7 x 5 pixels: planes of 105 floats, the mask of 35 bytes; amount 5 repeat 2: 6 taps.
@@ -67,7 +67,7 @@ TEST_F(SmartRenderTest, BlurredFrameHandlesEachBufferThroughItsOwnSuiteScope) {
                        "host_dispose_handle handle#4"};
   EXPECT_EQ(handle_calls, expected);
   // Each handle call sits between its own acquisition and release of the suite.
-  const auto& calls = host_.ledger().Calls();
+  const auto& calls = host_.HostLedger().Calls();
   for (std::size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].name.rfind("host_", 0) != 0) continue;
     ASSERT_GT(i, 0u);
@@ -75,7 +75,7 @@ TEST_F(SmartRenderTest, BlurredFrameHandlesEachBufferThroughItsOwnSuiteScope) {
     EXPECT_EQ(calls[i - 1].name + " " + calls[i - 1].args, "AcquireSuite PF Handle Suite v2");
     EXPECT_EQ(calls[i + 1].name + " " + calls[i + 1].args, "ReleaseSuite PF Handle Suite v2");
   }
-  EXPECT_EQ(host_.ledger().CountOf("AcquireSuite"), 16u);
+  EXPECT_EQ(host_.HostLedger().CountOf("AcquireSuite"), 16u);
 }
 
 TEST_F(SmartRenderTest, FailuresEndTheCommandWithTheHostsError) {
@@ -104,14 +104,14 @@ TEST_F(SmartRenderTest, FailuresEndTheCommandWithTheHostsError) {
        Concat({{"checkout_layer_pixels", "checkout_output"}, PARAM_CALLS, {"copy"}}), false},
   };
   for (const Case& c : cases) {
-    HostWorld output(PixelDepth::k8, 7, 5);
-    host_.faults().Clear();
-    c.inject(host_.faults());
+    HostWorld output(PixelDepth::BITS_8, 7, 5);
+    host_.Faults().Clear();
+    c.inject(host_.Faults());
     EXPECT_EQ(SmartRender(Frame(input_, output)), CODE) << c.name;
     EXPECT_EQ(CallNames(), c.calls) << c.name;
     EXPECT_TRUE(SamePixels(untouched_, output)) << c.name;
-    EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 0u) << c.name;
-    EXPECT_TRUE(host_.ledger().Clean()) << c.name << "\n" << host_.ledger().Report();
+    EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 0u) << c.name;
+    EXPECT_TRUE(host_.HostLedger().Clean()) << c.name << "\n" << host_.HostLedger().Report();
   }
 }
 
@@ -125,11 +125,11 @@ TEST_F(SmartRenderTest, UnknownDepthChecksOutAndLeavesTheOutput) {
 
 TEST_F(SmartRenderTest, MissingWorldAfterCheckoutIsLeftAlone) {
   for (const char* call : {"checkout_layer_pixels", "checkout_output"}) {
-    host_.faults().Clear();
-    host_.faults().NullResult(call);
+    host_.Faults().Clear();
+    host_.Faults().NullResult(call);
     EXPECT_EQ(SmartRender(Frame(input_, output_)), PF_Err_NONE) << call;
-    EXPECT_EQ(host_.ledger().CountOf("copy"), 0u) << call;
-    EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 0u) << call;
+    EXPECT_EQ(host_.HostLedger().CountOf("copy"), 0u) << call;
+    EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 0u) << call;
     EXPECT_TRUE(SamePixels(untouched_, output_)) << call;
   }
 }
@@ -140,15 +140,15 @@ TEST_F(SmartRenderTest, MissingWorldAfterCheckoutIsLeftAlone) {
 TEST_F(SmartRenderTest, MissingHandleLeavesTheHostsCopy) {
   for (const char* call : {"host_new_handle", "host_lock_handle"}) {
     for (int nth = 1; nth <= 4; ++nth) {
-      HostWorld output(PixelDepth::k8, 7, 5);
-      host_.faults().Clear();
-      host_.faults().NullResult(call, nth);
+      HostWorld output(PixelDepth::BITS_8, 7, 5);
+      host_.Faults().Clear();
+      host_.Faults().NullResult(call, nth);
       EXPECT_EQ(SmartRender(Frame(input_, output)), PF_Err_NONE) << call << " " << nth;
       EXPECT_TRUE(SamePixels(input_, output)) << call << " " << nth;
       const bool new_failed = std::string(call) == "host_new_handle";
-      EXPECT_EQ(host_.ledger().CountOf("host_dispose_handle"), new_failed ? nth - 1u : 4u);
-      EXPECT_EQ(host_.ledger().CountOf("host_unlock_handle"), new_failed ? 0u : nth - 1u);
-      EXPECT_TRUE(host_.ledger().Clean()) << call << " " << nth << host_.ledger().Report();
+      EXPECT_EQ(host_.HostLedger().CountOf("host_dispose_handle"), new_failed ? nth - 1u : 4u);
+      EXPECT_EQ(host_.HostLedger().CountOf("host_unlock_handle"), new_failed ? 0u : nth - 1u);
+      EXPECT_TRUE(host_.HostLedger().Clean()) << call << " " << nth << host_.HostLedger().Report();
     }
   }
 }
@@ -157,17 +157,17 @@ TEST_F(SmartRenderTest, MissingHandleLeavesTheHostsCopy) {
 // error and every handle obtained before goes back to the host.
 TEST_F(SmartRenderTest, SuiteRefusedMidFrameReleasesEveryHandle) {
   for (int nth : {1, 3, 5, 9, 13}) {
-    host_.faults().Clear();
-    host_.faults().Fail("AcquireSuite", inprocess::kSuiteNotFound, nth, "PF Handle Suite v2");
+    host_.Faults().Clear();
+    host_.Faults().Fail("AcquireSuite", inprocess::SUITE_NOT_FOUND, nth, "PF Handle Suite v2");
     EXPECT_EQ(SmartRender(Frame(input_, output_)), PF_Err_INTERNAL_STRUCT_DAMAGED) << nth;
-    EXPECT_EQ(host_.handles().LiveCount(), 0u) << nth;
-    EXPECT_TRUE(host_.ledger().Clean()) << nth << host_.ledger().Report();
+    EXPECT_EQ(host_.Handles().LiveCount(), 0u) << nth;
+    EXPECT_TRUE(host_.HostLedger().Clean()) << nth << host_.HostLedger().Report();
   }
 }
 
 TEST_F(SmartRenderTest, NullBasicSuiteFailsAfterTheCheckouts) {
   ASSERT_EQ(host_.SmartPreRender(Frame(input_, output_)), PF_Err_NONE);
-  host_.ledger().ClearCalls();
+  host_.HostLedger().ClearCalls();
   host_.SetInDataEdit([](PF_InData& in) { in.pica_basicP = nullptr; });
   EXPECT_EQ(host_.SmartRender(Frame(input_, output_)), PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_EQ(CallNames(), (Names{"checkout_layer_pixels", "checkout_output"}));
@@ -194,21 +194,21 @@ TEST_F(CheckinFailureTest, FirstErrorIsReturnedAndEveryParameterIsCheckedIn) {
       {"2", "3", 21, 2},  // the failing check-out came first
   };
   for (const Case& c : cases) {
-    host_.faults().Clear();
+    host_.Faults().Clear();
     if (*c.failing_checkout != '\0')
-      host_.faults().Fail("checkout_param", 21, 0, c.failing_checkout);
-    host_.faults().Fail("checkin_param", 22, 0, c.failing_checkin);
+      host_.Faults().Fail("checkout_param", 21, 0, c.failing_checkout);
+    host_.Faults().Fail("checkin_param", 22, 0, c.failing_checkin);
     EXPECT_EQ(SmartRender(Frame(input_, output_)), c.expected) << c.failing_checkin;
-    EXPECT_EQ(host_.ledger().CountOf("checkout_param"), c.checkouts) << c.failing_checkin;
-    EXPECT_EQ(host_.ledger().CountOf("checkin_param"), 5u) << c.failing_checkin;
-    EXPECT_EQ(host_.ledger().CountOf("copy"), 0u) << c.failing_checkin;
+    EXPECT_EQ(host_.HostLedger().CountOf("checkout_param"), c.checkouts) << c.failing_checkin;
+    EXPECT_EQ(host_.HostLedger().CountOf("checkin_param"), 5u) << c.failing_checkin;
+    EXPECT_EQ(host_.HostLedger().CountOf("copy"), 0u) << c.failing_checkin;
   }
 }
 
 class ClassicRenderTest : public ModuleTest {};
 
 TEST_F(ClassicRenderTest, ReadsTheParameterArrayAndAlwaysRendersTheCurrentMode) {
-  for (const PixelDepth depth : {PixelDepth::k8, PixelDepth::k16}) {
+  for (const PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16}) {
     HostWorld input = PatternWorld(depth, 9, 6, [](A_long x, A_long y) { return x == y; });
     SetParams(Params{4.0, 100 << 16, 2, 2, 0});
     const HostWorld current = SmartBlur(input);
@@ -217,25 +217,25 @@ TEST_F(ClassicRenderTest, ReadsTheParameterArrayAndAlwaysRendersTheCurrentMode) 
     ASSERT_FALSE(current.SamePixels(legacy));
 
     HostWorld output(depth, 9, 6);
-    host_.ledger().ClearCalls();
+    host_.HostLedger().ClearCalls();
     EXPECT_EQ(host_.Render(Frame(input, output)), PF_Err_NONE);
     EXPECT_TRUE(SamePixels(current, output)) << "depth " << int(depth);
-    EXPECT_EQ(host_.ledger().CountOf("checkout_param"), 0u);
-    EXPECT_EQ(host_.ledger().CountOf("checkin_param"), 0u);
+    EXPECT_EQ(host_.HostLedger().CountOf("checkout_param"), 0u);
+    EXPECT_EQ(host_.HostLedger().CountOf("checkin_param"), 0u);
   }
 }
 
 TEST_F(ClassicRenderTest, CopyFailureAndNullBasicSuite) {
-  HostWorld input = PatternWorld(PixelDepth::k8, 4, 4);
-  HostWorld output(PixelDepth::k8, 4, 4);
-  host_.faults().Fail("copy", 9);
+  HostWorld input = PatternWorld(PixelDepth::BITS_8, 4, 4);
+  HostWorld output(PixelDepth::BITS_8, 4, 4);
+  host_.Faults().Fail("copy", 9);
   EXPECT_EQ(host_.Render(Frame(input, output)), 9);
-  EXPECT_EQ(host_.ledger().CountOf("host_new_handle"), 0u);
-  host_.faults().Clear();
-  host_.ledger().ClearCalls();
+  EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 0u);
+  host_.Faults().Clear();
+  host_.HostLedger().ClearCalls();
   host_.SetInDataEdit([](PF_InData& in) { in.pica_basicP = nullptr; });
   EXPECT_EQ(host_.Render(Frame(input, output)), PF_Err_INTERNAL_STRUCT_DAMAGED);
-  EXPECT_TRUE(host_.ledger().Calls().empty());
+  EXPECT_TRUE(host_.HostLedger().Calls().empty());
 }
 
 }  // namespace

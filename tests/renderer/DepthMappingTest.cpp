@@ -13,7 +13,7 @@ TEST(DepthMapping, EndsMapToEnds) {
 }
 
 TEST(DepthMapping, EveryHostValueSurvivesAFile) {
-  for (std::uint32_t h = 0; h <= kHostMax16; ++h) {
+  for (std::uint32_t h = 0; h <= HOST_MAX16; ++h) {
     const auto host = static_cast<std::uint16_t>(h);
     ASSERT_EQ(ToHost16(ToFile16(host)), host) << "host value " << h;
   }
@@ -21,7 +21,7 @@ TEST(DepthMapping, EveryHostValueSurvivesAFile) {
 
 TEST(DepthMapping, FileValuesRoundToTheNearestHostLevelInOrder) {
   std::uint16_t previous = 0;
-  for (std::uint32_t v = 0; v <= kFileMax16; ++v) {
+  for (std::uint32_t v = 0; v <= FILE_MAX16; ++v) {
     const auto host = ToHost16(static_cast<std::uint16_t>(v));
     ASSERT_GE(host, previous) << "file value " << v;
     // Within half a host level of the exact scaled value.

@@ -17,10 +17,10 @@ using inprocess::HostWorld;
 using inprocess::PixelDepth;
 
 std::string RenderFailure(const std::function<void(EffectInstance&)>& arrange, bool classic) {
-  EffectInstance instance(inprocess::HostPolicy::kTest);
+  EffectInstance instance(inprocess::HostPolicy::TEST);
   arrange(instance);
-  HostWorld input(PixelDepth::k8, 6, 4);
-  HostWorld output(PixelDepth::k8, 6, 4);
+  HostWorld input(PixelDepth::BITS_8, 6, 4);
+  HostWorld output(PixelDepth::BITS_8, 6, 4);
   FrameRequest request;
   request.classic = classic;
   try {
@@ -38,15 +38,15 @@ TEST(EffectInstance, ModuleErrorsAreReportedByName) {
     std::string message;
   };
   const Case cases[] = {
-      {[](EffectInstance& e) { e.Host().faults().Fail("checkout_output", PF_Err_OUT_OF_MEMORY); },
+      {[](EffectInstance& e) { e.Host().Faults().Fail("checkout_output", PF_Err_OUT_OF_MEMORY); },
        false, "the module's smart render failed with PF_Err_OUT_OF_MEMORY (4)"},
-      {[](EffectInstance& e) { e.Host().faults().RefuseSuite(kPFHandleSuite, 2); }, false,
+      {[](EffectInstance& e) { e.Host().Faults().RefuseSuite(kPFHandleSuite, 2); }, false,
        "the module's smart render failed with PF_Err_INTERNAL_STRUCT_DAMAGED (512)"},
       {[](EffectInstance& e) {
-         e.Host().faults().Fail("checkout_layer", PF_Err_BAD_CALLBACK_PARAM);
+         e.Host().Faults().Fail("checkout_layer", PF_Err_BAD_CALLBACK_PARAM);
        },
        false, "the module's smart pre-render failed with PF_Err_BAD_CALLBACK_PARAM (516)"},
-      {[](EffectInstance& e) { e.Host().faults().Fail("copy", 7); }, true,
+      {[](EffectInstance& e) { e.Host().Faults().Fail("copy", 7); }, true,
        "the module's render failed with error 7"},
   };
   for (const Case& c : cases) {
@@ -56,7 +56,7 @@ TEST(EffectInstance, ModuleErrorsAreReportedByName) {
 
 TEST(EffectInstance, AnythingLeftHeldAfterARenderIsAFailure) {
   const std::string message = RenderFailure(
-      [](EffectInstance& e) { e.Host().ledger().Take(inprocess::Holding::kHandle, "handle#99"); },
+      [](EffectInstance& e) { e.Host().HostLedger().Take(inprocess::Holding::HANDLE, "handle#99"); },
       false);
   EXPECT_NE(message.find("the module's smart pre-render left host resources held"),
             std::string::npos)
@@ -70,7 +70,7 @@ TEST(ParamCatalog, RefusesAModuleWithoutAParameterItSets) {
   PF_ParamDef amount{};
   amount.param_type = PF_Param_SLIDER;  // the right name with the wrong kind
   std::snprintf(amount.name, sizeof amount.name, "Blur Amount");
-  ASSERT_EQ(store.Add(-1, amount, inprocess::InstanceOrigin::kNew), PF_Err_NONE);
+  ASSERT_EQ(store.Add(-1, amount, inprocess::InstanceOrigin::NEW), PF_Err_NONE);
   try {
     ParamCatalog catalog(store);
     FAIL() << "accepted";

@@ -25,8 +25,8 @@ struct PartFixture {
   std::map<std::string, std::string> attributes;
 };
 
-constexpr int kWidth = 19;
-constexpr int kHeight = 11;
+constexpr int WIDTH = 19;
+constexpr int HEIGHT = 11;
 
 bool IsColour(const std::string& name) {
   return name == "R" || name == "G" || name == "B" || name == "A" || name == "Y";
@@ -36,7 +36,7 @@ bool IsColour(const std::string& name) {
 // anything else (Z, AOVs) large and fractional.
 float FixtureValue(const std::string& name, int x, int y, int channel) {
   if (name == "A") {
-    return x == kWidth / 2 ? 0.0f : (x == 2 && y == 3) ? 0.5f : 1.0f;
+    return x == WIDTH / 2 ? 0.0f : (x == 2 && y == 3) ? 0.5f : 1.0f;
   }
   if (IsColour(name)) {
     return static_cast<float>((x * 37 + y * 91 + channel * 53 + (x * y) % 17) % 256) / 255.0f;
@@ -45,7 +45,7 @@ float FixtureValue(const std::string& name, int x, int y, int channel) {
 }
 
 OIIO::ImageSpec SpecOf(const PartFixture& part) {
-  OIIO::ImageSpec spec(kWidth, kHeight, static_cast<int>(part.names.size()), part.formats[0]);
+  OIIO::ImageSpec spec(WIDTH, HEIGHT, static_cast<int>(part.names.size()), part.formats[0]);
   spec.channelnames = part.names;
   spec.channelformats = part.formats;
   spec.alpha_channel = spec.channelindex("A");
@@ -57,8 +57,8 @@ OIIO::ImageSpec SpecOf(const PartFixture& part) {
     spec.y = -2;
     spec.full_x = 0;
     spec.full_y = 0;
-    spec.full_width = kWidth - 6;
-    spec.full_height = kHeight - 4;
+    spec.full_width = WIDTH - 6;
+    spec.full_height = HEIGHT - 4;
   }
   if (!part.compression.empty()) {
     spec.attribute("compression", part.compression);
@@ -77,8 +77,8 @@ void WriteParts(const std::string& path, const std::vector<PartFixture>& parts) 
   for (std::size_t index = 0; index < parts.size(); ++index) {
     const OIIO::ImageSpec& spec = specs[index];
     std::vector<float> pixels;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < HEIGHT; ++y) {
+      for (int x = 0; x < WIDTH; ++x) {
         for (int c = 0; c < spec.nchannels; ++c) {
           pixels.push_back(FixtureValue(spec.channelnames[std::size_t(c)], x, y, c));
         }
@@ -153,8 +153,8 @@ void PrintTo(const RoundTrip& trip, std::ostream* os) {
 }
 
 using F = OIIO::TypeDesc;
-const F kHalf = F::HALF;
-const F kFloat = F::FLOAT;
+const F HALF = F::HALF;
+const F FLOAT = F::FLOAT;
 
 std::vector<RoundTrip> RoundTrips() {
   return {
@@ -162,7 +162,7 @@ std::vector<RoundTrip> RoundTrips() {
        "in.exr",
        "out.exr",
        {{{"R", "G", "B", "A"},
-         {kHalf, kHalf, kHalf, kHalf},
+         {HALF, HALF, HALF, HALF},
          "piz",
          8,
          false,
@@ -171,13 +171,13 @@ std::vector<RoundTrip> RoundTrips() {
       {"float_zip_z",
        "in.exr",
        "out.exr",
-       {{{"R", "G", "B", "Z"}, {kFloat, kFloat, kFloat, kFloat}, "zip", 0, false, {}}},
+       {{{"R", "G", "B", "Z"}, {FLOAT, FLOAT, FLOAT, FLOAT}, "zip", 0, false, {}}},
        0},
       {"mixed_dwaa_overscan_aovs",
        "in.exr",
        "out.exr",
        {{{"R", "G", "B", "A", "Z", "N.x", "N.y"},
-         {kHalf, kHalf, kHalf, kFloat, kFloat, kHalf, kHalf},
+         {HALF, HALF, HALF, FLOAT, FLOAT, HALF, HALF},
          "dwaa:45",
          0,
          true,
@@ -187,9 +187,9 @@ std::vector<RoundTrip> RoundTrips() {
       {"multi_part",
        "in.exr",
        "out.exr",
-       {{{"P.x", "P.y", "P.z"}, {kFloat, kFloat, kFloat}, "zip", 8, false, {{"name", "position"}}},
+       {{{"P.x", "P.y", "P.z"}, {FLOAT, FLOAT, FLOAT}, "zip", 8, false, {{"name", "position"}}},
         {{"R", "G", "B", "A"},
-         {kHalf, kHalf, kHalf, kHalf},
+         {HALF, HALF, HALF, HALF},
          "piz",
          16,
          false,
@@ -274,7 +274,7 @@ TEST_P(FaithfulFiles, EveryPartChannelAndAttributeSurvivesAndColourIsTheModules)
   if (c.lossy) return;
   const FileImage input_colour = ColourOf(in[std::size_t(c.rendered_part)]);
   inprocess::HostWorld expected = ReferenceRender(input_colour, Settings{});
-  if (input_colour.format == kHalf) RoundToHalf(expected);
+  if (input_colour.format == HALF) RoundToHalf(expected);
   EXPECT_TRUE(MatchesHostWorld(ColourOf(out[std::size_t(c.rendered_part)]), expected));
   EXPECT_NE(out[std::size_t(c.rendered_part)].pixels, in[std::size_t(c.rendered_part)].pixels)
       << "nothing was blurred";
@@ -289,18 +289,18 @@ INSTANTIATE_TEST_SUITE_P(RoundTrips, FaithfulFiles, ::testing::ValuesIn(RoundTri
 // the rim. Blurred as stored the rim ends brighter than its alpha (a halo); unpremultiplied,
 // blurred and premultiplied again it cannot, since straight colour stays within 0..1.
 TEST_F(RendererTest, PremultipliedSoftEdgesGetNoHalo) {
-  constexpr int kSize = 96;
-  OIIO::ImageSpec spec(kSize, kSize, 4, OIIO::TypeDesc::HALF);
+  constexpr int SIZE = 96;
+  OIIO::ImageSpec spec(SIZE, SIZE, 4, OIIO::TypeDesc::HALF);
   spec.alpha_channel = 3;
   std::vector<float> pixels;
   int soft = 0;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const double distance = std::hypot(x - kSize / 2 + 0.5, y - kSize / 2 + 0.5);
+  for (int y = 0; y < SIZE; ++y) {
+    for (int x = 0; x < SIZE; ++x) {
+      const double distance = std::hypot(x - SIZE / 2 + 0.5, y - SIZE / 2 + 0.5);
       const float alpha = static_cast<float>(std::clamp((40.0 - distance) / 16.0, 0.0, 1.0));
       soft += alpha > 0.0f && alpha < 1.0f;
       // Colour varies inside so the blur has something to do; premultiplied by alpha.
-      const float red = x < kSize / 2 ? 1.0f : 0.25f;
+      const float red = x < SIZE / 2 ? 1.0f : 0.25f;
       pixels.insert(pixels.end(), {red * alpha, 0.5f * alpha, alpha, alpha});
     }
   }
@@ -331,7 +331,7 @@ TEST_F(RendererTest, PremultipliedSoftEdgesGetNoHalo) {
 // OpenImageIO's unpremult and repremult do it (colour under zero alpha kept).
 TEST_F(RendererTest, PremultipliedColourIsTheModulesRenderOfTheStraightColour) {
   const PartFixture rgba{
-      {"R", "G", "B", "A"}, {kFloat, kFloat, kFloat, kFloat}, "zip", 0, false, {}};
+      {"R", "G", "B", "A"}, {FLOAT, FLOAT, FLOAT, FLOAT}, "zip", 0, false, {}};
   ASSERT_NO_FATAL_FAILURE(WriteParts(PathOf("in.exr"), {rgba}));
   ASSERT_TRUE(Succeeded(Run({"render", "in.exr", "out.exr"})));
 
@@ -344,11 +344,11 @@ TEST_F(RendererTest, PremultipliedColourIsTheModulesRenderOfTheStraightColour) {
       straight.get_pixels(straight.roi(), OIIO::TypeDesc::FLOAT, unpremultiplied.pixels.data()));
   inprocess::HostWorld rendered = ReferenceRender(ColourOf(unpremultiplied), Settings{});
 
-  OIIO::ImageSpec world_spec(kWidth, kHeight, 4, OIIO::TypeDesc::FLOAT);
+  OIIO::ImageSpec world_spec(WIDTH, HEIGHT, 4, OIIO::TypeDesc::FLOAT);
   world_spec.alpha_channel = 3;
   OIIO::ImageBuf module_straight(world_spec);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
       const inprocess::PixelValue v = rendered.Get(x, y);
       const float pixel[4] = {static_cast<float>(v.red), static_cast<float>(v.green),
                               static_cast<float>(v.blue), static_cast<float>(v.alpha)};

@@ -17,13 +17,13 @@ using inprocess::PixelDepth;
 using inprocess::PixelValue;
 
 PixelDepth DepthOf(OIIO::TypeDesc format) {
-  if (format == OIIO::TypeDesc::UINT8) return PixelDepth::k8;
-  if (format == OIIO::TypeDesc::UINT16) return PixelDepth::k16;
-  return PixelDepth::k32;
+  if (format == OIIO::TypeDesc::UINT8) return PixelDepth::BITS_8;
+  if (format == OIIO::TypeDesc::UINT16) return PixelDepth::BITS_16;
+  return PixelDepth::BITS_32;
 }
 
 double ToHostScale(double file_value, PixelDepth depth) {
-  return depth == PixelDepth::k16 ? ToHost16(static_cast<std::uint16_t>(file_value)) : file_value;
+  return depth == PixelDepth::BITS_16 ? ToHost16(static_cast<std::uint16_t>(file_value)) : file_value;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ double ToHostScale(double file_value, PixelDepth depth) {
 HostWorld HostWorldOf(const FileImage& image) {
   const PixelDepth depth = DepthOf(image.format);
   HostWorld world(depth, image.width, image.height);
-  const double opaque = depth == PixelDepth::k8 ? 255 : depth == PixelDepth::k16 ? 32768 : 1;
+  const double opaque = depth == PixelDepth::BITS_8 ? 255 : depth == PixelDepth::BITS_16 ? 32768 : 1;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       world.Set(
@@ -48,11 +48,11 @@ HostWorld ReferenceRender(const FileImage& input, const Settings& settings) {
   inprocess::InProcessHost host(entryPointFunc);
   EXPECT_EQ(host.GlobalSetup(), PF_Err_NONE);
   EXPECT_EQ(host.ParamsSetup(), PF_Err_NONE);
-  host.params().SetFloat(BLUR_AMOUNT, settings.amount);
-  host.params().SetFixed(BLUR_SMOOTHNESS, settings.smoothness);
-  host.params().SetSlider(BLUR_REPEAT, settings.repeat);
-  host.params().SetPopup(BLUR_BIAS, settings.bias);
-  host.params().SetCheckbox(BLUR_LEGACY, settings.legacy);
+  host.Params().SetFloat(BLUR_AMOUNT, settings.amount);
+  host.Params().SetFixed(BLUR_SMOOTHNESS, settings.smoothness);
+  host.Params().SetSlider(BLUR_REPEAT, settings.repeat);
+  host.Params().SetPopup(BLUR_BIAS, settings.bias);
+  host.Params().SetCheckbox(BLUR_LEGACY, settings.legacy);
 
   HostWorld in = HostWorldOf(input);
   HostWorld out(in.Depth(), in.Width(), in.Height());
@@ -62,7 +62,7 @@ HostWorld ReferenceRender(const FileImage& input, const Settings& settings) {
   frame.downsample_x = settings.downsample;
   frame.downsample_y = settings.downsample;
   EXPECT_EQ(settings.classic ? host.Render(frame) : host.SmartFrame(frame), PF_Err_NONE);
-  EXPECT_TRUE(host.ledger().Clean()) << host.ledger().Report();
+  EXPECT_TRUE(host.HostLedger().Clean()) << host.HostLedger().Report();
   return out;
 }
 

@@ -10,8 +10,8 @@
 namespace tavik::renderer::test {
 namespace {
 
-constexpr int kUsage = 2;
-constexpr int kFailure = 1;
+constexpr int USAGE = 2;
+constexpr int FAILURE = 1;
 
 struct Refusal {
   std::vector<std::string> args;
@@ -70,36 +70,36 @@ class Refusals : public RendererTest {
 // Inputs: missing, a folder, not an image, damaged, or MIP-mapped.
 TEST_F(Refusals, InputsThatCannotBeRendered) {
   ExpectEachRefused({
-      {{"render", "missing.png", "out.png"}, kFailure, "input file 'missing.png' does not exist"},
-      {{"render", "sub", "out.png"}, kFailure, "input 'sub' is a folder"},
-      {{"render", "text.png", "out.png"}, kFailure, "cannot read 'text.png'"},
+      {{"render", "missing.png", "out.png"}, FAILURE, "input file 'missing.png' does not exist"},
+      {{"render", "sub", "out.png"}, FAILURE, "input 'sub' is a folder"},
+      {{"render", "text.png", "out.png"}, FAILURE, "cannot read 'text.png'"},
       {{"render", "truncated.png", "out.png"},
-       kFailure,
+       FAILURE,
        "cannot read 'truncated.png': the image is truncated or damaged"},
-      {{"render", "mip.exr", "out.exr"}, kFailure, "part 0 holds MIP levels"},
+      {{"render", "mip.exr", "out.exr"}, FAILURE, "part 0 holds MIP levels"},
   });
 }
 
 // Outputs: nowhere to go, no format, a format that would lose data, or an input.
 TEST_F(Refusals, OutputsThatCannotBeWrittenOrWouldOverwriteAnInput) {
   ExpectEachRefused({
-      {{"render", "in.png", "nowhere/out.png"}, kFailure, "output folder 'nowhere' does not exist"},
-      {{"render", "in.png", "in.png/out.png"}, kFailure, "output folder 'in.png' is not a folder"},
+      {{"render", "in.png", "nowhere/out.png"}, FAILURE, "output folder 'nowhere' does not exist"},
+      {{"render", "in.png", "in.png/out.png"}, FAILURE, "output folder 'in.png' is not a folder"},
       {{"render", "in.png", "out.xyz"},
-       kFailure,
+       FAILURE,
        "cannot write 'out.xyz': no image format for its extension"},
       {{"render", "in.png", "out.jpg"},
-       kFailure,
+       FAILURE,
        "cannot write 'out.jpg': the jpeg format has no alpha channel and alpha would be lost"},
       {{"render", "aov.exr", "out.png"},
-       kFailure,
+       FAILURE,
        "cannot write 'out.png': the png format cannot hold the channels R,G,B,A,channel4"},
       {{"render", "in.png", "in.png"},
-       kUsage,
+       USAGE,
        "OUTPUT 'in.png' is the input file 'in.png'; tavikblur never writes over its input"},
-      {{"render", "in.png", "sub/../in.png"}, kUsage, "is the input file"},
-      {{"render", "in.png", "link.png"}, kUsage, "OUTPUT 'link.png' is the input file 'in.png'"},
-      {{"render", "link.png", "in.png"}, kUsage, "OUTPUT 'in.png' is the input file 'link.png'"},
+      {{"render", "in.png", "sub/../in.png"}, USAGE, "is the input file"},
+      {{"render", "in.png", "link.png"}, USAGE, "OUTPUT 'link.png' is the input file 'in.png'"},
+      {{"render", "link.png", "in.png"}, USAGE, "OUTPUT 'in.png' is the input file 'link.png'"},
   });
 }
 
@@ -107,17 +107,17 @@ TEST_F(Refusals, OutputsThatCannotBeWrittenOrWouldOverwriteAnInput) {
 TEST_F(Refusals, ChannelsPartsAndPixelTypes) {
   ExpectEachRefused({
       {{"render", "in.png", "out.exr", "--alpha", "mask"},
-       kUsage,
+       USAGE,
        "--alpha: 'in.png' has no channel 'mask'; its channels are R,G,B,A"},
-      {{"render", "in.png", "out.exr", "--ch", "R,G"}, kUsage, "--ch: 'R,G' must name three"},
+      {{"render", "in.png", "out.exr", "--ch", "R,G"}, USAGE, "--ch: 'R,G' must name three"},
       {{"render", "in.png", "out.exr", "--subimage", "1"},
-       kUsage,
+       USAGE,
        "--subimage: 'in.png' has 1 part, numbered 0 to 0, not 1"},
       {{"render", "in.png", "out.exr", "-d", "int7"},
-       kUsage,
+       USAGE,
        "-d: 'int7' is not a pixel type; use uint8, uint16, half or float"},
       {{"render", "in.png", "out.exr", "--alpha-mode", "linear"},
-       kUsage,
+       USAGE,
        "--alpha-mode: 'linear' is not allowed; use auto, straight or premultiplied"},
   });
 }
@@ -126,21 +126,21 @@ TEST_F(Refusals, ChannelsPartsAndPixelTypes) {
 TEST_F(Refusals, ParametersOutsideTheModulesOwnRanges) {
   ExpectEachRefused({
       {{"render", "in.png", "out.png", "--amount", "0"},
-       kUsage,
+       USAGE,
        "--amount: Blur Amount must be a number of pixels from 1 to 1000, not '0'"},
-      {{"render", "in.png", "out.png", "--amount", "1000.5"}, kUsage, "from 1 to 1000"},
-      {{"render", "in.png", "out.png", "--amount", "nan"}, kUsage, "not 'nan'"},
-      {{"render", "in.png", "out.png", "--amount", "5px"}, kUsage, "not '5px'"},
+      {{"render", "in.png", "out.png", "--amount", "1000.5"}, USAGE, "from 1 to 1000"},
+      {{"render", "in.png", "out.png", "--amount", "nan"}, USAGE, "not 'nan'"},
+      {{"render", "in.png", "out.png", "--amount", "5px"}, USAGE, "not '5px'"},
       {{"render", "in.png", "out.png", "--smoothness", "0.5"},
-       kUsage,
+       USAGE,
        "--smoothness: Blur Smoothness must be a percentage from 1 to 100, not '0.5'"},
-      {{"render", "in.png", "out.png", "--smoothness", "101"}, kUsage, "from 1 to 100"},
+      {{"render", "in.png", "out.png", "--smoothness", "101"}, USAGE, "from 1 to 100"},
       {{"render", "in.png", "out.png", "--repeat", "11"},
-       kUsage,
+       USAGE,
        "--repeat: Number of Repeat must be a whole number from 1 to 10, not '11'"},
-      {{"render", "in.png", "out.png", "--repeat", "2.5"}, kUsage, "not '2.5'"},
+      {{"render", "in.png", "out.png", "--repeat", "2.5"}, USAGE, "not '2.5'"},
       {{"render", "in.png", "out.png", "--bias", "diagonal"},
-       kUsage,
+       USAGE,
        "--bias: Bias Direction must be one of Vertical, Horizontal, not 'diagonal'"},
   });
 }
@@ -149,19 +149,19 @@ TEST_F(Refusals, ParametersOutsideTheModulesOwnRanges) {
 TEST_F(Refusals, RenderSettings) {
   ExpectEachRefused({
       {{"render", "in.png", "out.png", "--downsample", "1/0"},
-       kUsage,
+       USAGE,
        "--downsample: '1/0' is not a downsample factor; write NUM/DEN"},
-      {{"render", "in.png", "out.png", "--downsample", "2/1"}, kUsage, "1 <= NUM <= DEN"},
+      {{"render", "in.png", "out.png", "--downsample", "2/1"}, USAGE, "1 <= NUM <= DEN"},
       {{"render", "in.exr", "out.exr", "--classic"},
-       kUsage,
+       USAGE,
        "--classic renders 8-bit and 16-bit images only, and 'in.exr' holds float pixels"},
       {{"render", "in.png", "out.png", "--threads", "257"},
-       kUsage,
+       USAGE,
        "--threads: '257' is not allowed; use a whole number from 1 to 256, or 0 for "
        "OpenImageIO's default"},
-      {{"render", "in.png", "out.png", "--threads", "-1"}, kUsage, "--threads: '-1' is not"},
-      {{"render", "in.png", "out.png", "--threads", "2.5"}, kUsage, "--threads: '2.5' is not"},
-      {{"render", "in.png", "out.png", "--threads", "many"}, kUsage, "--threads: 'many' is not"},
+      {{"render", "in.png", "out.png", "--threads", "-1"}, USAGE, "--threads: '-1' is not"},
+      {{"render", "in.png", "out.png", "--threads", "2.5"}, USAGE, "--threads: '2.5' is not"},
+      {{"render", "in.png", "out.png", "--threads", "many"}, USAGE, "--threads: 'many' is not"},
   });
 }
 
@@ -169,23 +169,23 @@ TEST_F(Refusals, RenderSettings) {
 TEST_F(Refusals, SequencePlans) {
   ExpectEachRefused({
       {{"render", "in.#.png", "out.#.png", "--frames", "2..1"},
-       kUsage,
+       USAGE,
        "--frames: '2..1' is not a frame list"},
       {{"render", "in.#.png", "out.#.png", "--frames", "1-3"},
-       kFailure,
+       FAILURE,
        "frame 3: input file 'in.0003.png' does not exist"},
       {{"render", "in.#.png", "out.#.png", "--frames", "0-5x2"},
-       kFailure,
+       FAILURE,
        "2 of 3 input files do not exist: in.0000.png, in.0004.png"},
-      {{"render", "none.#.png", "out.#.png"}, kFailure, "no files match 'none.#.png'"},
+      {{"render", "none.#.png", "out.#.png"}, FAILURE, "no files match 'none.#.png'"},
       {{"render", "in.png", "out.png", "--frames", "1-2"},
-       kUsage,
+       USAGE,
        "--frames needs INPUT and OUTPUT with a frame number field"},
       {{"render", "in.#.png", "out.png", "--frames", "1-2"},
-       kUsage,
+       USAGE,
        "OUTPUT 'out.png' has no frame number field while INPUT 'in.#.png' has one"},
       {{"render", "in.#.png", "in.@@@@.png", "--frames", "1-2"},
-       kUsage,
+       USAGE,
        "frame 1: OUTPUT 'in.0001.png' is the input file of frame 1"},
   });
 }
@@ -193,20 +193,20 @@ TEST_F(Refusals, SequencePlans) {
 // The command line itself: missing operands, unknown or misspelt names.
 TEST_F(Refusals, TheCommandLineItself) {
   ExpectEachRefused({
-      {{"render", "in.png"}, kUsage, "OUTPUT is required"},
-      {{"render", "in.png", "out.png", "--fast"}, kUsage, "unknown option '--fast'"},
+      {{"render", "in.png"}, USAGE, "OUTPUT is required"},
+      {{"render", "in.png", "out.png", "--fast"}, USAGE, "unknown option '--fast'"},
       {{"render", "in.png", "out.png", "--amuont", "3"},
-       kUsage,
+       USAGE,
        "unknown option '--amuont'; did you mean '--amount'?"},
-      {{"render", "in.png", "out.png", "--repeat"}, kUsage, "--repeat"},
-      {{"rendre", "in.png", "out.png"}, kUsage, "unknown command 'rendre'; did you mean 'render'?"},
-      {{}, kUsage, "a command is required: render, demo or info"},
+      {{"render", "in.png", "out.png", "--repeat"}, USAGE, "--repeat"},
+      {{"rendre", "in.png", "out.png"}, USAGE, "unknown command 'rendre'; did you mean 'render'?"},
+      {{}, USAGE, "a command is required: render, demo or info"},
   });
 }
 
 TEST_F(Refusals, AFailedWriteLeavesAnExistingOutputAsItWas) {
   WriteBytes("out.jpg", "previous render");
-  EXPECT_TRUE(FailedWith(Run({"render", "in.png", "out.jpg"}), kFailure, "alpha would be lost"));
+  EXPECT_TRUE(FailedWith(Run({"render", "in.png", "out.jpg"}), FAILURE, "alpha would be lost"));
   EXPECT_EQ(Bytes("out.jpg"), "previous render");
 }
 
@@ -215,8 +215,8 @@ TEST_F(Refusals, AFailedFrameKeepsTheFramesBeforeItAndWritesNothingAfter) {
   WriteBytes("seq.0002.png", Bytes("truncated.png"));
   Write("seq.0003.png", PatternImage(9, 7, 4, OIIO::TypeDesc::UINT8));
   const RunResult result = Run({"render", "seq.#.png", "done.#.png", "-q"});
-  EXPECT_TRUE(FailedWith(result, kFailure, "frame 2: cannot read 'seq.0002.png'"));
-  EXPECT_TRUE(FailedWith(result, kFailure, "; stopped after 1 of 3"));
+  EXPECT_TRUE(FailedWith(result, FAILURE, "frame 2: cannot read 'seq.0002.png'"));
+  EXPECT_TRUE(FailedWith(result, FAILURE, "; stopped after 1 of 3"));
   const std::vector<std::string> files = folder_.Files();
   EXPECT_NE(std::find(files.begin(), files.end(), "done.0001.png"), files.end());
   for (const std::string& name : files) {

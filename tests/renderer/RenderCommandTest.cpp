@@ -12,8 +12,8 @@
 namespace tavik::renderer::test {
 namespace {
 
-constexpr int kWidth = 21;
-constexpr int kHeight = 13;
+constexpr int WIDTH = 21;
+constexpr int HEIGHT = 13;
 
 // The rest of the line of `text` that starts with `key`, or "".
 std::string LineValue(const std::string& text, const std::string& key) {
@@ -44,7 +44,7 @@ class RenderDepths : public RendererTest, public ::testing::WithParamInterface<D
 
 TEST_P(RenderDepths, FileMatchesTheModulesOwnRenderAndKeepsItsLayout) {
   const DepthCase& c = GetParam();
-  Write(c.input, PatternImage(kWidth, kHeight, c.channels, c.format));
+  Write(c.input, PatternImage(WIDTH, HEIGHT, c.channels, c.format));
   const std::string input_bytes = Bytes(c.input);
   const FileImage input = Read(c.input);
 
@@ -68,7 +68,7 @@ TEST_P(RenderDepths, FileMatchesTheModulesOwnRenderAndKeepsItsLayout) {
   EXPECT_EQ(Bytes(c.input), input_bytes) << "the input changed";
 }
 
-const DepthCase kDepthCases[] = {
+const DepthCase DEPTH_CASES[] = {
     {"in.png", "out.png", OIIO::TypeDesc::UINT8, 4, false, OIIO::TypeDesc::UINT8},
     {"in.png", "out.png", OIIO::TypeDesc::UINT8, 4, true, OIIO::TypeDesc::UINT8},
     {"in.tif", "out.tif", OIIO::TypeDesc::UINT16, 4, false, OIIO::TypeDesc::UINT16},
@@ -81,7 +81,7 @@ const DepthCase kDepthCases[] = {
     {"in.exr", "out.exr", OIIO::TypeDesc::FLOAT, 3, false, OIIO::TypeDesc::FLOAT},
 };
 
-INSTANTIATE_TEST_SUITE_P(EachDepthAndCommand, RenderDepths, ::testing::ValuesIn(kDepthCases),
+INSTANTIATE_TEST_SUITE_P(EachDepthAndCommand, RenderDepths, ::testing::ValuesIn(DEPTH_CASES),
                          [](const ::testing::TestParamInfo<DepthCase>& param_info) {
                            const DepthCase& c = param_info.param;
                            return std::string(c.format.c_str()) + "_" +
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(EachDepthAndCommand, RenderDepths, ::testing::ValuesIn(
 class ParamOptions : public RendererTest {
  protected:
   void SetUp() override {
-    Write("in.png", PatternImage(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8));
+    Write("in.png", PatternImage(WIDTH, HEIGHT, 4, OIIO::TypeDesc::UINT8));
     input_ = Read("in.png");
   }
   FileImage input_;
@@ -184,7 +184,7 @@ class ExactChannels : public RendererTest, public ::testing::WithParamInterface<
 
 TEST_P(ExactChannels, AlphaAndColourUnderZeroAlphaSurviveBitForBit) {
   const DepthCase& c = GetParam();
-  FileImage image = PatternImage(kWidth, kHeight, 4, c.format);
+  FileImage image = PatternImage(WIDTH, HEIGHT, 4, c.format);
   const double max = FileMax(c.format);
   // Alpha levels that the host's 16-bit range cannot hold exactly.
   image.At(3, 2, 3) = max > 255 ? 12345 : 77;
@@ -195,8 +195,8 @@ TEST_P(ExactChannels, AlphaAndColourUnderZeroAlphaSurviveBitForBit) {
   ASSERT_TRUE(Succeeded(Run({"render", c.input, c.output})));
   const FileImage output = Read(c.output);
   ASSERT_EQ(output.values.size(), input.values.size());
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
       ASSERT_EQ(output.At(x, y, 3), input.At(x, y, 3)) << "alpha at " << x << ", " << y;
       if (input.At(x, y, 3) == 0) {
         for (int channel = 0; channel < 3; ++channel) {
@@ -210,14 +210,14 @@ TEST_P(ExactChannels, AlphaAndColourUnderZeroAlphaSurviveBitForBit) {
   EXPECT_TRUE(MatchesHostWorld(output, ReferenceRender(input, Settings{})));
 }
 
-const DepthCase kExactCases[] = {
+const DepthCase EXACT_CASES[] = {
     {"in.png", "out.png", OIIO::TypeDesc::UINT8, 4, false, OIIO::TypeDesc::UINT8},
     {"in.png", "out.png", OIIO::TypeDesc::UINT16, 4, false, OIIO::TypeDesc::UINT16},
     {"in.tif", "out.tif", OIIO::TypeDesc::UINT16, 4, false, OIIO::TypeDesc::UINT16},
     {"in.png", "out.tif", OIIO::TypeDesc::UINT8, 4, false, OIIO::TypeDesc::UINT8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, ExactChannels, ::testing::ValuesIn(kExactCases),
+INSTANTIATE_TEST_SUITE_P(Files, ExactChannels, ::testing::ValuesIn(EXACT_CASES),
                          [](const ::testing::TestParamInfo<DepthCase>& param_info) {
                            const DepthCase& c = param_info.param;
                            std::string name =

@@ -9,11 +9,11 @@ void PrintTo(PassLevel level, std::ostream* os) { *os << PassLevelName(level); }
 namespace tavik::inprocess {
 
 void PrintTo(PixelDepth depth, std::ostream* os) {
-  *os << (depth == PixelDepth::k8 ? "8bit" : depth == PixelDepth::k16 ? "16bit" : "float");
+  *os << (depth == PixelDepth::BITS_8 ? "8bit" : depth == PixelDepth::BITS_16 ? "16bit" : "float");
 }
 
 void PrintTo(RowOrder order, std::ostream* os) {
-  *os << (order == RowOrder::kTopDown ? "top_down" : "bottom_up");
+  *os << (order == RowOrder::TOP_DOWN ? "top_down" : "bottom_up");
 }
 
 void PrintTo(const WorldShape& shape, std::ostream* os) {

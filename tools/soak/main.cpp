@@ -47,7 +47,7 @@ long ResidentBytes() {
 // directions in the depth's own scale.
 HostWorld PatternWorld(PixelDepth depth, A_long size) {
   HostWorld world(depth, size, size);
-  const double full = depth == PixelDepth::k8 ? 255 : depth == PixelDepth::k16 ? 32768 : 1.0;
+  const double full = depth == PixelDepth::BITS_8 ? 255 : depth == PixelDepth::BITS_16 ? 32768 : 1.0;
   for (A_long y = 0; y < size; ++y) {
     for (A_long x = 0; x < size; ++x) {
       const bool transparent = x % 37 == 0 || (y + x / 3) % 53 == 0;
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "set-up failed\n");
     return 1;
   }
-  const PixelDepth depths[] = {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32};
+  const PixelDepth depths[] = {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32};
   std::vector<HostWorld> inputs;
   std::vector<HostWorld> outputs;
   for (PixelDepth depth : depths) {
@@ -90,23 +90,23 @@ int main(int argc, char** argv) {
   Figures figures;
   const auto after_command = [&](PF_Err err) {
     if (err != PF_Err_NONE) ++figures.failed_commands;
-    if (!host.ledger().Clean()) {
+    if (!host.HostLedger().Clean()) {
       if (figures.unclean_commands++ == 0)
-        std::fprintf(stderr, "%s", host.ledger().Report().c_str());
+        std::fprintf(stderr, "%s", host.HostLedger().Report().c_str());
     }
     // The host's call log would otherwise grow with the session and hide the module's memory.
-    host.ledger().ClearCalls();
+    host.HostLedger().ClearCalls();
   };
 
   const auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < frames; ++frame) {
     const int d = frame % 3;
     const bool legacy = frame % 5 == 4;
-    host.params().SetFloat(BLUR_AMOUNT, legacy ? 1.0 + frame % 9 : 1.0 + (frame * 7) % 24);
-    host.params().SetFixed(BLUR_SMOOTHNESS, (20 + frame % 81) << 16);
-    host.params().SetSlider(BLUR_REPEAT, 1 + frame % 4);
-    host.params().SetPopup(BLUR_BIAS, 1 + (frame / 3) % 2);
-    host.params().SetCheckbox(BLUR_LEGACY, legacy ? 1 : 0);
+    host.Params().SetFloat(BLUR_AMOUNT, legacy ? 1.0 + frame % 9 : 1.0 + (frame * 7) % 24);
+    host.Params().SetFixed(BLUR_SMOOTHNESS, (20 + frame % 81) << 16);
+    host.Params().SetSlider(BLUR_REPEAT, 1 + frame % 4);
+    host.Params().SetPopup(BLUR_BIAS, 1 + (frame / 3) % 2);
+    host.Params().SetCheckbox(BLUR_LEGACY, legacy ? 1 : 0);
 
     FrameSetup setup;
     setup.input = &inputs[d];
@@ -115,15 +115,15 @@ int main(int argc, char** argv) {
     setup.downsample_x = PF_RationalScale{1, frame % 7 == 0 ? 2u : 1u};
     setup.downsample_y = setup.downsample_x;
     // The classic command has no float worlds.
-    const bool classic = frame % 4 == 3 && depths[d] != PixelDepth::k32;
+    const bool classic = frame % 4 == 3 && depths[d] != PixelDepth::BITS_32;
     after_command(classic ? host.Render(setup) : host.SmartFrame(setup));
     if (frame % 50 == 0) after_command(host.UpdateParamsUI());
 
     const long rss = ResidentBytes();
     if (frame + 1 == WARM_UP_FRAMES) figures.rss_after_warm_up = rss;
     if (frame + 1 >= WARM_UP_FRAMES && rss > figures.rss_peak) figures.rss_peak = rss;
-    if (host.handles().PeakBytes() > figures.peak_handle_bytes) {
-      figures.peak_handle_bytes = host.handles().PeakBytes();
+    if (host.Handles().PeakBytes() > figures.peak_handle_bytes) {
+      figures.peak_handle_bytes = host.Handles().PeakBytes();
     }
   }
   const double seconds =
@@ -142,14 +142,14 @@ int main(int argc, char** argv) {
   std::printf("resident at the end          %.2f MiB (growth %+ld KiB)\n",
               static_cast<double>(figures.rss_end) / (1 << 20), growth / 1024);
   std::printf("host handles live at the end %zu (%llu bytes); peak of live handle bytes %llu\n",
-              host.handles().LiveCount(),
-              static_cast<unsigned long long>(host.handles().LiveBytes()),
+              host.Handles().LiveCount(),
+              static_cast<unsigned long long>(host.Handles().LiveBytes()),
               figures.peak_handle_bytes);
   std::printf("commands with ledger not clean %zu, failed commands %zu\n", figures.unclean_commands,
               figures.failed_commands);
   const bool flat = figures.rss_after_warm_up > 0 && growth <= ALLOWED_GROWTH_BYTES;
   const bool clean = figures.unclean_commands == 0 && figures.failed_commands == 0 &&
-                     host.handles().LiveCount() == 0;
+                     host.Handles().LiveCount() == 0;
   std::printf("%s\n", flat && clean ? "soak: flat and clean" : "soak: FAILED");
   return flat && clean ? 0 : 1;
 }

@@ -64,7 +64,7 @@ const std::vector<FrameCase>& FrameCases() {
     std::vector<FrameCase> all;
     const RenderCommand smart = RenderCommand::SMART;
     const RenderCommand classic = RenderCommand::CLASSIC;
-    for (PixelDepth depth : {PixelDepth::k8, PixelDepth::k16, PixelDepth::k32}) {
+    for (PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32}) {
       const std::string bits = std::to_string(static_cast<int>(depth));
       all.push_back({"smart_current_" + bits,
                      depth,
@@ -72,7 +72,7 @@ const std::vector<FrameCase>& FrameCases() {
                      97,
                      61,
                      0,
-                     RowOrder::kTopDown,
+                     RowOrder::TOP_DOWN,
                      {1, 1},
                      7.5,
                      Fixed(100),
@@ -85,7 +85,7 @@ const std::vector<FrameCase>& FrameCases() {
                      131,
                      40,
                      static_cast<A_long>(inprocess::ChannelSize(depth)) * 4,
-                     RowOrder::kBottomUp,
+                     RowOrder::BOTTOM_UP,
                      {1, 2},
                      23.0,
                      Fixed(100),
@@ -98,7 +98,7 @@ const std::vector<FrameCase>& FrameCases() {
                      88,
                      53,
                      0,
-                     RowOrder::kTopDown,
+                     RowOrder::TOP_DOWN,
                      {1, 1},
                      6.0,
                      Fixed(37, 8),
@@ -111,7 +111,7 @@ const std::vector<FrameCase>& FrameCases() {
                      45,
                      70,
                      0,
-                     RowOrder::kTopDown,
+                     RowOrder::TOP_DOWN,
                      {1, 1},
                      11.25,
                      Fixed(100),
@@ -124,7 +124,7 @@ const std::vector<FrameCase>& FrameCases() {
                      5,
                      3,
                      0,
-                     RowOrder::kTopDown,
+                     RowOrder::TOP_DOWN,
                      {1, 1},
                      4.0,
                      Fixed(50),
@@ -132,7 +132,7 @@ const std::vector<FrameCase>& FrameCases() {
                      1,
                      false});
     }
-    for (PixelDepth depth : {PixelDepth::k8, PixelDepth::k16}) {
+    for (PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16}) {
       const std::string bits = std::to_string(static_cast<int>(depth));
       all.push_back({"classic_current_" + bits,
                      depth,
@@ -140,7 +140,7 @@ const std::vector<FrameCase>& FrameCases() {
                      97,
                      61,
                      0,
-                     RowOrder::kTopDown,
+                     RowOrder::TOP_DOWN,
                      {1, 1},
                      9.0,
                      Fixed(100),
@@ -153,7 +153,7 @@ const std::vector<FrameCase>& FrameCases() {
                      64,
                      48,
                      0,
-                     RowOrder::kTopDown,
+                     RowOrder::TOP_DOWN,
                      {1, 1},
                      5.5,
                      Fixed(60),
@@ -179,18 +179,18 @@ HostWorld MakeInput(const FrameCase& frame) {
       const std::uint32_t hg = Hash(ux, uy, 2);
       const std::uint32_t hb = Hash(ux, uy, 3);
       switch (frame.depth) {
-        case PixelDepth::k8:
+        case PixelDepth::BITS_8:
           world.At8(x, y) = {static_cast<A_u_char>(transparent ? 0u : 1u + ha % 255u),
                              static_cast<A_u_char>(hr), static_cast<A_u_char>(hg),
                              static_cast<A_u_char>(hb)};
           break;
-        case PixelDepth::k16:
+        case PixelDepth::BITS_16:
           world.At16(x, y) = {static_cast<A_u_short>(transparent ? 0u : 1u + ha % 32768u),
                               static_cast<A_u_short>(hr % 32769u),
                               static_cast<A_u_short>(hg % 32769u),
                               static_cast<A_u_short>(hb % 32769u)};
           break;
-        case PixelDepth::k32:
+        case PixelDepth::BITS_32:
           world.AtFloat(x, y) = {FloatAlpha(ha, transparent), FloatChannel(hr), FloatChannel(hg),
                                  FloatChannel(hb)};
           break;

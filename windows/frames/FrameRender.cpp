@@ -39,18 +39,18 @@ FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame) {
     result.problem = Failed("parameter setup", err);
     return result;
   }
-  host.params().SetFloat(BLUR_AMOUNT, frame.amount);
-  host.params().SetFixed(BLUR_SMOOTHNESS, frame.smoothness);
-  host.params().SetSlider(BLUR_REPEAT, frame.repeat);
-  host.params().SetPopup(BLUR_BIAS, frame.bias);
-  host.params().SetCheckbox(BLUR_LEGACY, frame.legacy ? 1 : 0);
+  host.Params().SetFloat(BLUR_AMOUNT, frame.amount);
+  host.Params().SetFixed(BLUR_SMOOTHNESS, frame.smoothness);
+  host.Params().SetSlider(BLUR_REPEAT, frame.repeat);
+  host.Params().SetPopup(BLUR_BIAS, frame.bias);
+  host.Params().SetCheckbox(BLUR_LEGACY, frame.legacy ? 1 : 0);
 
   HostWorld input = MakeInput(frame);
   const HostWorld untouched_input = input.Clone();
   // One pixel of padding after each output row catches a write past the row's end.
   HostWorld output(inprocess::WorldShape{frame.depth, frame.width, frame.height,
                                          static_cast<A_long>(inprocess::PixelSize(frame.depth)),
-                                         inprocess::RowOrder::kTopDown});
+                                         inprocess::RowOrder::TOP_DOWN});
   inprocess::FrameSetup setup;
   setup.input = &input;
   setup.output = &output;
@@ -61,8 +61,8 @@ FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame) {
   const PF_Err err = smart ? host.SmartFrame(setup) : host.Render(setup);
   if (err != PF_Err_NONE) {
     result.problem = Failed(smart ? "smart render" : "classic render", err);
-  } else if (!host.ledger().Clean()) {
-    result.problem = "the host is not clean after the frame: " + host.ledger().Report();
+  } else if (!host.HostLedger().Clean()) {
+    result.problem = "the host is not clean after the frame: " + host.HostLedger().Report();
   } else if (!input.SamePixels(untouched_input) || !input.PaddingIntact()) {
     result.problem = "the module wrote into the input world";
   } else if (!output.PaddingIntact()) {

@@ -20,14 +20,14 @@ struct Channel {
 
 Channel ReadChannel(const unsigned char* at, inprocess::PixelDepth depth) {
   switch (depth) {
-    case inprocess::PixelDepth::k8:
+    case inprocess::PixelDepth::BITS_8:
       return {std::to_string(*at), *at};
-    case inprocess::PixelDepth::k16: {
+    case inprocess::PixelDepth::BITS_16: {
       std::uint16_t value;
       std::memcpy(&value, at, sizeof value);
       return {std::to_string(value), value};
     }
-    case inprocess::PixelDepth::k32:
+    case inprocess::PixelDepth::BITS_32:
       break;
   }
   float value;
@@ -76,7 +76,7 @@ FrameDifference CompareFrames(const FrameCase& frame, const std::vector<unsigned
               kChannelNames[c % 4] + ": " + got.text + ", expected " + want.text;
     }
   }
-  const char* unit = frame.depth == inprocess::PixelDepth::k32 ? " ulp" : "";
+  const char* unit = frame.depth == inprocess::PixelDepth::BITS_32 ? " ulp" : "";
   difference.account = std::to_string(differing) + " of " + std::to_string(channels) +
                        " channel values differ, " + first + "; largest difference " +
                        std::to_string(largest) + unit;
