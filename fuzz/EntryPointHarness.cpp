@@ -166,7 +166,8 @@ class Script {
   PF_Err RunFrame(Command command, const std::optional<PlannedFault>& fault) {
     const bool smart = command == Command::SMART_FRAME;
     // The classic command has no float worlds.
-    static const PixelDepth smart_depths[] = {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32};
+    static const PixelDepth smart_depths[] = {PixelDepth::BITS_8, PixelDepth::BITS_16,
+                                              PixelDepth::BITS_32};
     static const PixelDepth classic_depths[] = {PixelDepth::BITS_8, PixelDepth::BITS_16};
     const PixelDepth depth = smart ? in_.Pick(smart_depths) : in_.Pick(classic_depths);
     const WorldShape input_shape = DecodeShape(in_, depth);

@@ -27,8 +27,8 @@ struct HostCall {
 
 // What the module can hold from the host and has to give back.
 enum class Holding {
-  SUITE,          // key: "<name> v<version>"
-  HANDLE,         // key: "handle#<n>"
+  SUITE,           // key: "<name> v<version>"
+  HANDLE,          // key: "handle#<n>"
   HANDLE_LOCK,     // key: "handle#<n>"
   PARAM_CHECKOUT,  // key: "param <index>"
   EFFECT_REF,      // key: "effect#<n>"

@@ -204,9 +204,7 @@ void CommandLine::Collect() {
     render.output_request.compression = IfGiven(compression_option, compression);
     render.channels.colour = IfGiven(ch_option, ch);
     render.channels.alpha = IfGiven(alpha_option, alpha);
-    render.verbosity = quiet     ? Verbosity::QUIET
-                       : verbose ? Verbosity::VERBOSE
-                                 : Verbosity::NORMAL;
+    render.verbosity = quiet ? Verbosity::QUIET : verbose ? Verbosity::VERBOSE : Verbosity::NORMAL;
     render.inputs = render_files;
     if (output_option->count() == 0) {
       if (render_files.size() < 2) {

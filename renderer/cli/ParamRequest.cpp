@@ -84,8 +84,7 @@ void ApplyParamRequest(const ParamRequest& request, const ParamCatalog& catalog,
       Refuse(EffectParam::REPEAT, def, "a whole number from", *request.repeat);
     }
     const auto repeat = static_cast<A_long>(*value);
-    sets.emplace_back(
-        [&, repeat] { store.SetSlider(catalog.Index(EffectParam::REPEAT), repeat); });
+    sets.emplace_back([&, repeat] { store.SetSlider(catalog.Index(EffectParam::REPEAT), repeat); });
   }
 
   if (request.bias) {

@@ -60,8 +60,7 @@ class Canvas {
     const std::uint8_t* source = panel.pixels.data();
     for (int y = 0; y < panel.spec.height; ++y) {
       for (int x = 0; x < panel.spec.width; ++x, source += 4) {
-        const int shade =
-            CHECKER_SHADES[static_cast<std::size_t>((x / CHECKER + y / CHECKER) % 2)];
+        const int shade = CHECKER_SHADES[static_cast<std::size_t>((x / CHECKER + y / CHECKER) % 2)];
         const int alpha = source[3];
         const auto over = [&](int colour) {
           return static_cast<std::uint8_t>((colour * alpha + shade * (255 - alpha) + 127) / 255);

@@ -13,13 +13,13 @@ struct Rgb {
 
 // Cell tints and the stripe colour laid over each, chosen to contrast.
 constexpr std::array<Rgb, 8> TINTS{{{220, 60, 50},
-                                     {240, 170, 40},
-                                     {60, 160, 80},
-                                     {40, 110, 200},
-                                     {130, 70, 180},
-                                     {30, 170, 170},
-                                     {230, 100, 150},
-                                     {120, 120, 60}}};
+                                    {240, 170, 40},
+                                    {60, 160, 80},
+                                    {40, 110, 200},
+                                    {130, 70, 180},
+                                    {30, 170, 170},
+                                    {230, 100, 150},
+                                    {120, 120, 60}}};
 constexpr Rgb STRIPE{250, 245, 230};
 // Colour of the transparent leading: never visible, never to be blurred into the cells.
 constexpr Rgb LEADING{255, 0, 255};

@@ -22,8 +22,9 @@ struct FrameCase {
 };
 
 const FrameCase CASES[] = {
-    {false, PixelDepth::BITS_8, 1}, {false, PixelDepth::BITS_16, 2}, {false, PixelDepth::BITS_32, 1},
-    {true, PixelDepth::BITS_8, 2},  {true, PixelDepth::BITS_16, 1},  {true, PixelDepth::BITS_32, 2},
+    {false, PixelDepth::BITS_8, 1},  {false, PixelDepth::BITS_16, 2},
+    {false, PixelDepth::BITS_32, 1}, {true, PixelDepth::BITS_8, 2},
+    {true, PixelDepth::BITS_16, 1},  {true, PixelDepth::BITS_32, 2},
 };
 
 // Transparent diagonal stripes cut both rows and columns; the size leaves a remainder band.

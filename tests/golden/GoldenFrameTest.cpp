@@ -24,7 +24,9 @@ std::vector<GoldenFrame> Frames() {
 }
 
 PixelDepth DepthOf(const GoldenFrame& f) {
-  return f.depth == 8 ? PixelDepth::BITS_8 : f.depth == 16 ? PixelDepth::BITS_16 : PixelDepth::BITS_32;
+  return f.depth == 8    ? PixelDepth::BITS_8
+         : f.depth == 16 ? PixelDepth::BITS_16
+                         : PixelDepth::BITS_32;
 }
 
 // Integer depths hold whole numbers exactly as doubles; float channels compare bit for bit, and

@@ -57,7 +57,8 @@ TEST_P(ModuleLife, EveryCommandLeavesTheLedgerClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ModuleLife,
-                         ::testing::Values(PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32));
+                         ::testing::Values(PixelDepth::BITS_8, PixelDepth::BITS_16,
+                                           PixelDepth::BITS_32));
 
 }  // namespace
 }  // namespace tavik::inprocess

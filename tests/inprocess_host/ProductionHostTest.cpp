@@ -30,7 +30,9 @@ WorldShape ShapeOf(const FrameCase& c) {
 
 // Colour and alpha patterns that differ with `seed`, so that consecutive frames differ.
 void Paint(HostWorld& world, const FrameCase& c, int seed = 0) {
-  const double top = c.depth == PixelDepth::BITS_8 ? 255.0 : c.depth == PixelDepth::BITS_16 ? 32768.0 : 1.0;
+  const double top = c.depth == PixelDepth::BITS_8    ? 255.0
+                     : c.depth == PixelDepth::BITS_16 ? 32768.0
+                                                      : 1.0;
   for (A_long y = 0; y < c.height; ++y) {
     for (A_long x = 0; x < c.width; ++x) {
       const double v = ((x * 37 + y * 11 + seed * 53) % 256) / 255.0;

@@ -41,7 +41,9 @@ inline HostWorld PatternWorld(PixelDepth depth, A_long width, A_long height,
                               const Transparency& transparent = NoneTransparent, A_long padding = 0,
                               inprocess::RowOrder order = inprocess::RowOrder::TOP_DOWN) {
   HostWorld world(depth, width, height, padding, order);
-  const double opaque = depth == PixelDepth::BITS_8 ? 255 : depth == PixelDepth::BITS_16 ? 32768 : 1.0;
+  const double opaque = depth == PixelDepth::BITS_8    ? 255
+                        : depth == PixelDepth::BITS_16 ? 32768
+                                                       : 1.0;
   for (A_long y = 0; y < height; ++y) {
     for (A_long x = 0; x < width; ++x) {
       world.Set(
@@ -63,7 +65,9 @@ class ModuleTest : public ::testing::Test {
   }
 
   // After every command the module holds nothing of the host's and misused nothing.
-  void TearDown() override { EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report(); }
+  void TearDown() override {
+    EXPECT_TRUE(host_.HostLedger().Clean()) << host_.HostLedger().Report();
+  }
 
   void SetParams(const Params& p) {
     host_.Params().SetFloat(BLUR_AMOUNT, p.amount);

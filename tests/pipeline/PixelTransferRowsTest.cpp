@@ -57,7 +57,7 @@ HostWorld Filled(const RowsCase& c, Sequence& values) {
       auto channel = [&] {
         const std::uint32_t v = values.Next();
         return c.depth == PixelDepth::BITS_32 ? double(float(v % 4096) / 1024.0f - 1.0f)
-                                          : double(v % (std::uint32_t(top) + 1));
+                                              : double(v % (std::uint32_t(top) + 1));
       };
       double alpha = channel();
       if (c.depth == PixelDepth::BITS_32 && values.Next() % 5 == 0) {
@@ -124,7 +124,7 @@ TEST(PixelTransferRows, WriteBackMatchesAPlainPerPixelLoop) {
       // Halves, near-halves and whole values in range, so the rounding rule is exercised.
       const std::uint32_t r = values.Next();
       v = c.depth == PixelDepth::BITS_32 ? float(r % 100000) / 7919.0f - 3.0f
-                                     : float(r % (std::uint32_t(top) * 4 + 1)) / 4.0f;
+                                         : float(r % (std::uint32_t(top) * 4 + 1)) / 4.0f;
     }
     switch (c.depth) {
       case PixelDepth::BITS_8:

@@ -176,7 +176,8 @@ TEST_P(TransferLayoutTest, SmallerOutputGetsOnlyItsOwnPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TransferLayoutTest,
-                         ::testing::Values(PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32));
+                         ::testing::Values(PixelDepth::BITS_8, PixelDepth::BITS_16,
+                                           PixelDepth::BITS_32));
 
 }  // namespace
 }  // namespace tavik

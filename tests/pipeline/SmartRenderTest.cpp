@@ -24,7 +24,8 @@ Names Concat(std::initializer_list<Names> parts) {
 
 class SmartRenderTest : public ModuleTest {
  protected:
-  HostWorld input_ = PatternWorld(PixelDepth::BITS_8, 7, 5, [](A_long x, A_long) { return x == 3; });
+  HostWorld input_ =
+      PatternWorld(PixelDepth::BITS_8, 7, 5, [](A_long x, A_long) { return x == 3; });
   HostWorld output_ = HostWorld(PixelDepth::BITS_8, 7, 5);
   HostWorld untouched_ = output_.Clone();
 };

@@ -56,7 +56,9 @@ TEST(EffectInstance, ModuleErrorsAreReportedByName) {
 
 TEST(EffectInstance, AnythingLeftHeldAfterARenderIsAFailure) {
   const std::string message = RenderFailure(
-      [](EffectInstance& e) { e.Host().HostLedger().Take(inprocess::Holding::HANDLE, "handle#99"); },
+      [](EffectInstance& e) {
+        e.Host().HostLedger().Take(inprocess::Holding::HANDLE, "handle#99");
+      },
       false);
   EXPECT_NE(message.find("the module's smart pre-render left host resources held"),
             std::string::npos)

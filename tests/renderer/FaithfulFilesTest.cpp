@@ -188,12 +188,7 @@ std::vector<RoundTrip> RoundTrips() {
        "in.exr",
        "out.exr",
        {{{"P.x", "P.y", "P.z"}, {FLOAT, FLOAT, FLOAT}, "zip", 8, false, {{"name", "position"}}},
-        {{"R", "G", "B", "A"},
-         {HALF, HALF, HALF, HALF},
-         "piz",
-         16,
-         false,
-         {{"name", "beauty"}}}},
+        {{"R", "G", "B", "A"}, {HALF, HALF, HALF, HALF}, "piz", 16, false, {{"name", "beauty"}}}},
        1},
       {"png8_rgb",
        "in.png",
@@ -330,8 +325,7 @@ TEST_F(RendererTest, PremultipliedSoftEdgesGetNoHalo) {
 // Premultiplied colour reaches the module divided by alpha and comes back multiplied again, as
 // OpenImageIO's unpremult and repremult do it (colour under zero alpha kept).
 TEST_F(RendererTest, PremultipliedColourIsTheModulesRenderOfTheStraightColour) {
-  const PartFixture rgba{
-      {"R", "G", "B", "A"}, {FLOAT, FLOAT, FLOAT, FLOAT}, "zip", 0, false, {}};
+  const PartFixture rgba{{"R", "G", "B", "A"}, {FLOAT, FLOAT, FLOAT, FLOAT}, "zip", 0, false, {}};
   ASSERT_NO_FATAL_FAILURE(WriteParts(PathOf("in.exr"), {rgba}));
   ASSERT_TRUE(Succeeded(Run({"render", "in.exr", "out.exr"})));
 

@@ -23,7 +23,8 @@ PixelDepth DepthOf(OIIO::TypeDesc format) {
 }
 
 double ToHostScale(double file_value, PixelDepth depth) {
-  return depth == PixelDepth::BITS_16 ? ToHost16(static_cast<std::uint16_t>(file_value)) : file_value;
+  return depth == PixelDepth::BITS_16 ? ToHost16(static_cast<std::uint16_t>(file_value))
+                                      : file_value;
 }
 
 }  // namespace
@@ -31,7 +32,9 @@ double ToHostScale(double file_value, PixelDepth depth) {
 HostWorld HostWorldOf(const FileImage& image) {
   const PixelDepth depth = DepthOf(image.format);
   HostWorld world(depth, image.width, image.height);
-  const double opaque = depth == PixelDepth::BITS_8 ? 255 : depth == PixelDepth::BITS_16 ? 32768 : 1;
+  const double opaque = depth == PixelDepth::BITS_8    ? 255
+                        : depth == PixelDepth::BITS_16 ? 32768
+                                                       : 1;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       world.Set(

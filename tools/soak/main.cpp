@@ -47,7 +47,9 @@ long ResidentBytes() {
 // directions in the depth's own scale.
 HostWorld PatternWorld(PixelDepth depth, A_long size) {
   HostWorld world(depth, size, size);
-  const double full = depth == PixelDepth::BITS_8 ? 255 : depth == PixelDepth::BITS_16 ? 32768 : 1.0;
+  const double full = depth == PixelDepth::BITS_8    ? 255
+                      : depth == PixelDepth::BITS_16 ? 32768
+                                                     : 1.0;
   for (A_long y = 0; y < size; ++y) {
     for (A_long x = 0; x < size; ++x) {
       const bool transparent = x % 37 == 0 || (y + x / 3) % 53 == 0;
