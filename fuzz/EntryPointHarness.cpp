@@ -1,9 +1,9 @@
 #include "fuzz/EntryPointHarness.h"
 
 #include <cstring>
-#include <limits>
 #include <optional>
 
+#include "fuzz/ALongLimits.h"
 #include "fuzz/ByteReader.h"
 #include "fuzz/FaultCatalogue.h"
 #include "fuzz/FaultOutcome.h"
@@ -23,9 +23,6 @@ using inprocess::HostWorld;
 using inprocess::InProcessHost;
 using inprocess::PixelDepth;
 using inprocess::WorldShape;
-
-constexpr A_long A_LONG_MIN = std::numeric_limits<A_long>::min();
-constexpr A_long A_LONG_MAX = std::numeric_limits<A_long>::max();
 
 // Live handle memory the host lends. Beyond it host_new_handle answers null, as a host short of
 // memory does; it also keeps huge radii from building kernels of millions of taps.

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <vector>
+
+#include "fuzz/ALongLimits.h"
 
 namespace tavik::fuzz {
 namespace {
 
 using inprocess::Holding;
 using inprocess::InProcessHost;
-
-constexpr A_long A_LONG_MIN = std::numeric_limits<A_long>::min();
-constexpr A_long A_LONG_MAX = std::numeric_limits<A_long>::max();
 
 constexpr FaultTarget FAULT_TARGETS[] = {
     {"AcquireSuite", false, Outcome::RAISES, std::nullopt},

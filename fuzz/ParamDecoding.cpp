@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fuzz/ALongLimits.h"
 #include "pipeline/ParamIndices.h"
 
 namespace tavik::fuzz {
@@ -12,9 +13,6 @@ using inprocess::InProcessHost;
 using inprocess::PixelDepth;
 using inprocess::RowOrder;
 using inprocess::WorldShape;
-
-constexpr A_long A_LONG_MIN = std::numeric_limits<A_long>::min();
-constexpr A_long A_LONG_MAX = std::numeric_limits<A_long>::max();
 
 const A_long SIZES[] = {0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 17, 24, 31};
 
