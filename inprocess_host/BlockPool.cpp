@@ -38,4 +38,9 @@ void BlockPool::Give(PoolBlock block, std::size_t idle_limit) {
   }
 }
 
+void BlockPool::Release() {
+  idle_.clear();
+  idle_bytes_ = 0;
+}
+
 }  // namespace tavik::inprocess

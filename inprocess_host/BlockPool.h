@@ -25,6 +25,9 @@ class BlockPool {
   // `idle_limit`.
   void Give(PoolBlock block, std::size_t idle_limit);
 
+  // Returns every idle block to the system.
+  void Release();
+
   std::size_t IdleBytes() const { return idle_bytes_; }
   // Blocks obtained from the system so far.
   std::size_t Allocations() const { return allocations_; }

@@ -43,6 +43,8 @@ class HandleStore {
   std::size_t Allocations() const { return pooled_ ? pool_.Allocations() : unpooled_allocations_; }
   // Bytes kept for reuse while no handle uses them; never more than PeakBytes.
   std::size_t IdleBytes() const { return pool_.IdleBytes(); }
+  // Returns the idle blocks to the system, when no frame follows to reuse them.
+  void ReleaseIdle() { pool_.Release(); }
 
   // Largest total of live bytes the store hands out; beyond it New answers null.
   void SetLimit(A_u_longlong bytes) { limit_ = bytes; }

@@ -4,6 +4,7 @@
 
 #include "renderer/files/AlphaAssociation.h"
 #include "renderer/files/ColourPlanes.h"
+#include "renderer/module/PartPixels.h"
 
 namespace tavik::renderer {
 namespace {
@@ -46,16 +47,31 @@ LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
   frame.channels = *FindColourChannels(part.spec, options.channels, files.input);
   frame.associated =
       IsAssociated(ParseAlphaMode(options.alpha_mode), frame.file.format_name, part.spec);
-  frame.planes = ExtractColourPlanes(part, frame.channels, frame.associated);
+  frame.in_place = RendersInPlace(part);
+  if (!frame.in_place) {
+    frame.planes = ExtractColourPlanes(part, frame.channels, frame.associated);
+  }
   frame.read_ms = MillisecondsSince(start);
   return frame;
+}
+
+FrameTimes RenderLoadedFrame(EffectInstance& instance, LoadedFrame& frame,
+                             const FrameRequest& request, const std::string& name) {
+  if (!frame.in_place) {
+    return RenderImage(instance, frame.planes, request, name);
+  }
+  PartPixels pixels(frame.file.parts[std::size_t(frame.part_index)], frame.channels,
+                    frame.associated);
+  return RenderImage(instance, pixels, request, name);
 }
 
 WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
                         const OutputRequest& request) {
   const Clock::time_point start = Clock::now();
-  StoreColourPlanes(frame.planes, frame.channels, frame.associated,
-                    frame.file.parts[std::size_t(frame.part_index)]);
+  if (!frame.in_place) {
+    StoreColourPlanes(frame.planes, frame.channels, frame.associated,
+                      frame.file.parts[std::size_t(frame.part_index)]);
+  }
   WrittenFrame written{Describe(frame), {}, 0.0};
   written.warnings = WriteImageFile(frame.file, output, request);
   written.write_ms = MillisecondsSince(start);

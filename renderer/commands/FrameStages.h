@@ -19,7 +19,10 @@ struct LoadedFrame {
   int part_index = 0;
   ColourChannels channels;
   bool associated = false;
-  Image planes;  // the module's channels, rendered in place
+  // A half or float part renders straight from its own buffer (RendersInPlace); any other has
+  // the module's channels taken out into `planes`, rendered in place.
+  bool in_place = false;
+  Image planes;
   double read_ms = 0.0;
 };
 
@@ -32,6 +35,10 @@ struct WrittenFrame {
 // Reads `files.input` and takes out the planes the module renders. Throws RendererError for a
 // file that cannot be read, or cannot be written to `files.output` without loss.
 LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options);
+
+// Renders the frame through `instance`, as RenderImage does; `name` names it in messages.
+FrameTimes RenderLoadedFrame(EffectInstance& instance, LoadedFrame& frame,
+                             const FrameRequest& request, const std::string& name);
 
 // Puts the rendered planes back and writes the file to `output`. Throws RendererError naming
 // `output`; no partial file is left.

@@ -70,26 +70,32 @@ std::string Seconds(double milliseconds) {
 
 }  // namespace
 
-FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
+FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
                        const std::string& name) {
-  if (request.classic && FrameDepth(image.samples) == inprocess::PixelDepth::BITS_32) {
+  if (request.classic && FrameDepth(pixels.Samples()) == inprocess::PixelDepth::BITS_32) {
     throw UsageError("--classic renders 8-bit and 16-bit images only, and '" + name + "' holds " +
-                     DescribeSamples(image.samples) +
+                     DescribeSamples(pixels.Samples()) +
                      " pixels; render it without --classic (smart render handles float)");
   }
   Clock::time_point start = Clock::now();
   inprocess::FrameWorlds& worlds = instance.Host().Worlds();
-  worlds.Prepare(FrameShape(image));
+  worlds.Prepare(pixels.Shape());
   inprocess::HostWorld& input = worlds.Input();
   inprocess::HostWorld& output = worlds.Output();
-  FillInputWorld(image, input);
+  pixels.FillInput(input);
   const double worlds_ms = MillisecondsSince(start);
   FrameTimes times = instance.RenderFrame(input, output, request);
   times.setup_ms += worlds_ms;
   start = Clock::now();
-  StoreOutputWorld(input, output, image);
+  pixels.StoreOutput(input, output);
   times.store_ms = MillisecondsSince(start);
   return times;
+}
+
+FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
+                       const std::string& name) {
+  PlanePixels planes(image);
+  return RenderImage(instance, planes, request, name);
 }
 
 void RunRender(const RenderOptions& options) {
@@ -219,7 +225,8 @@ void RunRender(const RenderOptions& options) {
       try {
         const Heartbeat heartbeat(quiet ? nullptr : &messages, files.input);
         request.time.current_time = files.frame ? *files.frame - first_frame : 0;
-        timings.frame += RenderImage(instance, frame->planes, request, files.input);
+        request.last = i + 1 == plan.size();
+        timings.frame += RenderLoadedFrame(instance, *frame, request, files.input);
       } catch (const RendererError& render_failure) {
         failure = render_failure;
       }

@@ -10,6 +10,7 @@
 #include "renderer/files/Image.h"
 #include "renderer/files/ImageWriter.h"
 #include "renderer/module/EffectInstance.h"
+#include "renderer/module/FramePixels.h"
 
 namespace tavik::renderer {
 
@@ -40,9 +41,12 @@ struct RenderOptions {
 // or after the last frame when --skip-bad-frames went past some.
 void RunRender(const RenderOptions& options);
 
-// Renders the colour planes `image` in place through `instance`; answers where the frame's time
-// went. `name` names the image in messages. Throws RendererError, e.g. for a float
-// image and the classic render command, which has no float frames.
+// Renders `pixels` through `instance`; answers where the frame's time went. `name` names the
+// image in messages. Throws RendererError, e.g. for a float image and the classic render command,
+// which has no float frames.
+FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
+                       const std::string& name);
+// The same for colour planes, rendered in place.
 FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,
                        const std::string& name);
 

@@ -53,9 +53,13 @@ ImageFile ReadImageFile(const std::string& path) {
     OIIO::ImageSpec held = part.spec;
     held.set_format(BufferTypeOf(part.spec));
     held.channelformats.clear();
-    part.pixels.reset(held, OIIO::InitializePixels::No);
-    if (!input->read_image(subimage, 0, 0, held.nchannels, held.format,
-                           part.pixels.localpixels())) {
+    part.memory = inprocess::AllocateBlock(held.image_bytes());
+    if (!part.memory) {
+      throw RendererError("cannot read '" + path + "': not enough memory for its " +
+                          std::to_string(held.image_bytes() >> 20) + " MB of pixels");
+    }
+    part.pixels = OIIO::ImageBuf(held, part.memory.get());
+    if (!input->read_image(subimage, 0, 0, held.nchannels, held.format, part.memory.get())) {
       throw RendererError("cannot read '" + path + "': the image is truncated or damaged (" +
                           OneLine(input->geterror()) + ")");
     }

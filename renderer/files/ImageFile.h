@@ -9,11 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "inprocess_host/LargeBlock.h"
+
 namespace tavik::renderer {
 
+// Move-only: `pixels` of a part read from a file lies in `memory`, which a copy would share.
 struct ImagePart {
   OIIO::ImageSpec spec;   // as the file describes the part
   OIIO::ImageBuf pixels;  // every channel of the data window
+  // The memory under `pixels` when the part was read from a file: a frame-sized block in huge
+  // pages, whose first touch costs a fraction of the small pages' faults. Empty when `pixels`
+  // holds its own memory.
+  inprocess::BlockBytes memory;
 };
 
 struct ImageFile {

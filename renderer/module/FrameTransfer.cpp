@@ -154,4 +154,12 @@ void StoreOutputWorld(const HostWorld& input, const HostWorld& output, Image& im
   }
 }
 
+inprocess::WorldShape PlanePixels::Shape() const { return FrameShape(planes_); }
+
+void PlanePixels::FillInput(HostWorld& input) { FillInputWorld(planes_, input); }
+
+void PlanePixels::StoreOutput(const HostWorld& input, HostWorld& output) {
+  StoreOutputWorld(input, output, planes_);
+}
+
 }  // namespace tavik::renderer

@@ -5,6 +5,7 @@
 
 #include "inprocess_host/HostWorld.h"
 #include "renderer/files/Image.h"
+#include "renderer/module/FramePixels.h"
 
 namespace tavik::renderer {
 
@@ -22,5 +23,19 @@ void FillInputWorld(const Image& image, inprocess::HostWorld& world);
 // value is mapped back from the host's range. An RGB image takes only the colour.
 void StoreOutputWorld(const inprocess::HostWorld& input, const inprocess::HostWorld& output,
                       Image& image);
+
+// Colour planes taken out of a file (or made by the demo), rendered in place.
+class PlanePixels final : public FramePixels {
+ public:
+  explicit PlanePixels(Image& planes) : planes_(planes) {}
+
+  FileSamples Samples() const override { return planes_.samples; }
+  inprocess::WorldShape Shape() const override;
+  void FillInput(inprocess::HostWorld& input) override;
+  void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output) override;
+
+ private:
+  Image& planes_;
+};
 
 }  // namespace tavik::renderer
