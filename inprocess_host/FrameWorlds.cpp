@@ -16,9 +16,10 @@ void FrameWorlds::Prepare(const WorldShape& shape) {
   // The old pair goes first, so that two frames' worlds are never held at once.
   input_.reset();
   output_.reset();
-  const PixelStart start = production ? PixelStart::UNFILLED : PixelStart::ZEROED;
-  input_.emplace(shape, start);
-  output_.emplace(shape, start);
+  // The caller fills the input world at once; the output world's first touch would otherwise fall
+  // in the host's copy inside the render, one thread taking every fault.
+  input_.emplace(shape, production ? PixelStart::UNFILLED : PixelStart::ZEROED);
+  output_.emplace(shape, production ? PixelStart::COMMITTED : PixelStart::ZEROED);
   ++allocations_;
 }
 

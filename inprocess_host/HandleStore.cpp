@@ -1,5 +1,6 @@
 #include "inprocess_host/HandleStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -99,6 +100,21 @@ void HandleStore::Dispose(PF_Handle handle) {
   live_bytes_ -= block->size;
   if (pooled_) pool_.Give(std::move(block->storage), static_cast<std::size_t>(peak_bytes_));
   blocks_.erase(handle);
+}
+
+void HandleStore::Lend(PoolBlock block) {
+  if (!pooled_) return;
+  const std::size_t idle_limit =
+      std::max(static_cast<std::size_t>(peak_bytes_), pool_.IdleBytes() + block.capacity);
+  pool_.Give(std::move(block), idle_limit);
+}
+
+PoolBlock HandleStore::Borrow(std::size_t size) {
+  if (pooled_) return pool_.Take(size);
+  PoolBlock block;
+  block.bytes = AllocateBlock(size);
+  if (block.bytes) block.capacity = std::max<std::size_t>(size, 1);
+  return block;
 }
 
 }  // namespace tavik::inprocess

@@ -45,6 +45,13 @@ class HandleStore {
   std::size_t IdleBytes() const { return pool_.IdleBytes(); }
   // Returns the idle blocks to the system, when no frame follows to reuse them.
   void ReleaseIdle() { pool_.Release(); }
+  // Memory the caller is done with for now, kept among the idle blocks (released at once when not
+  // pooled), and memory taken back from them: a frame's file buffer serves the module's work
+  // buffers while the module renders and holds the file's pixels again after, on the same pages.
+  void Lend(PoolBlock block);
+  // At least `size` bytes (0 counts as 1): an idle block, else a new one; empty when memory runs
+  // out.
+  PoolBlock Borrow(std::size_t size);
 
   // Largest total of live bytes the store hands out; beyond it New answers null.
   void SetLimit(A_u_longlong bytes) { limit_ = bytes; }

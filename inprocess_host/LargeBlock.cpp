@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -26,6 +28,22 @@ BlockBytes AllocateBlock(std::size_t size) {
   }
 #endif
   return BlockBytes(static_cast<unsigned char*>(std::malloc(wanted)));
+}
+
+void CommitPages(unsigned char* bytes, std::size_t size) {
+  constexpr std::size_t PAGE = 4096;
+  constexpr std::size_t SHARE_MINIMUM = std::size_t{8} << 20;  // below it a thread costs more
+  const std::size_t threads =
+      std::clamp<std::size_t>(size / SHARE_MINIMUM, 1, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t share = (size + threads - 1) / threads;
+  const auto touch = [bytes, size, share](std::size_t index) {
+    const std::size_t end = std::min(size, (index + 1) * share);
+    for (std::size_t at = index * share; at < end; at += PAGE) bytes[at] = 0;
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t index = 1; index < threads; ++index) helpers.emplace_back(touch, index);
+  touch(0);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace tavik::inprocess

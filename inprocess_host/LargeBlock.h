@@ -17,4 +17,9 @@ using BlockBytes = std::unique_ptr<unsigned char[], BlockFree>;
 // `size` bytes (0 counts as 1), uninitialised; null when memory runs out.
 BlockBytes AllocateBlock(std::size_t size);
 
+// Makes the pages of `size` bytes at `bytes` resident, a share on each hardware thread, by writing
+// a zero into every page: the first touch of fresh memory costs far more than a write to resident
+// memory, and threads take their faults side by side.
+void CommitPages(unsigned char* bytes, std::size_t size);
+
 }  // namespace tavik::inprocess

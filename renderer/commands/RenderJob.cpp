@@ -82,12 +82,14 @@ FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const Fram
   worlds.Prepare(pixels.Shape());
   inprocess::HostWorld& input = worlds.Input();
   inprocess::HostWorld& output = worlds.Output();
-  pixels.FillInput(input);
+  inprocess::HandleStore& memory = instance.Host().Handles();
+  pixels.FillInput(input, memory);
   const double worlds_ms = MillisecondsSince(start);
   FrameTimes times = instance.RenderFrame(input, output, request);
   times.setup_ms += worlds_ms;
   start = Clock::now();
-  pixels.StoreOutput(input, output);
+  pixels.StoreOutput(input, output, memory);
+  if (request.last) memory.ReleaseIdle();
   times.store_ms = MillisecondsSince(start);
   return times;
 }

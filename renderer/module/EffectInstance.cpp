@@ -89,7 +89,6 @@ FrameTimes EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::H
     err = host_.SmartRender(frame);
   }
   times.render_ms = Milliseconds(Clock::now() - start).count();
-  if (request.last) host_.Handles().ReleaseIdle();
   times.copy_ms = host_.Times().CopyMilliseconds();
   times.buffers_ms = host_.Times().LockedWorkMilliseconds();
   Check(err, request.classic ? "render" : "smart render");

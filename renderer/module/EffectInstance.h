@@ -17,8 +17,8 @@ struct FrameRequest {
   bool classic = false;  // the classic render command instead of smart pre-render + smart render
   PF_RationalScale downsample{1, 1};
   inprocess::FrameTime time;
-  // No frame follows: the memory the host keeps for the next frame's buffers is released as soon
-  // as the render is done, before the output is stored and written.
+  // No frame follows: the memory the host keeps for the next frame's buffers is released once the
+  // output is stored, before it is written.
   bool last = false;
 };
 

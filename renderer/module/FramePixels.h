@@ -2,6 +2,7 @@
 // input world and take the rendered output world back.
 #pragma once
 
+#include "inprocess_host/HandleStore.h"
 #include "inprocess_host/HostWorld.h"
 #include "renderer/files/Image.h"
 
@@ -18,11 +19,13 @@ class FramePixels {
   virtual FileSamples Samples() const = 0;
   // The worlds' size and depth, rows top-down without padding.
   virtual inprocess::WorldShape Shape() const = 0;
-  // Writes every pixel of `input`, which has Shape().
-  virtual void FillInput(inprocess::HostWorld& input) = 0;
+  // Writes every pixel of `input`, which has Shape(). Memory the pixels no longer need while the
+  // module renders may be lent to the host's `memory`.
+  virtual void FillInput(inprocess::HostWorld& input, inprocess::HandleStore& memory) = 0;
   // Takes the rendered `output` back; `input` still holds what FillInput wrote. May change
-  // `output`, which is spent afterwards.
-  virtual void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output) = 0;
+  // `output`, which is spent afterwards, and borrow from `memory`.
+  virtual void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output,
+                           inprocess::HandleStore& memory) = 0;
 };
 
 }  // namespace tavik::renderer

@@ -156,9 +156,12 @@ void StoreOutputWorld(const HostWorld& input, const HostWorld& output, Image& im
 
 inprocess::WorldShape PlanePixels::Shape() const { return FrameShape(planes_); }
 
-void PlanePixels::FillInput(HostWorld& input) { FillInputWorld(planes_, input); }
+void PlanePixels::FillInput(HostWorld& input, inprocess::HandleStore& /*memory*/) {
+  FillInputWorld(planes_, input);
+}
 
-void PlanePixels::StoreOutput(const HostWorld& input, HostWorld& output) {
+void PlanePixels::StoreOutput(const HostWorld& input, HostWorld& output,
+                              inprocess::HandleStore& /*memory*/) {
   StoreOutputWorld(input, output, planes_);
 }
 

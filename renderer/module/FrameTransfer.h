@@ -31,8 +31,9 @@ class PlanePixels final : public FramePixels {
 
   FileSamples Samples() const override { return planes_.samples; }
   inprocess::WorldShape Shape() const override;
-  void FillInput(inprocess::HostWorld& input) override;
-  void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output) override;
+  void FillInput(inprocess::HostWorld& input, inprocess::HandleStore& memory) override;
+  void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output,
+                   inprocess::HandleStore& memory) override;
 
  private:
   Image& planes_;

@@ -81,7 +81,7 @@ inprocess::WorldShape PartPixels::Shape() const {
   return shape;
 }
 
-void PartPixels::FillInput(HostWorld& input) {
+void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
   const OIIO::ROI window = part_.pixels.roi();
   std::atomic<bool> read{true};
   OIIO::ImageBufAlgo::parallel_image(window, [&](OIIO::ROI rows) {
@@ -112,17 +112,20 @@ void PartPixels::FillInput(HostWorld& input) {
   if (rendered == part_.spec.nchannels) {
     buffer_spec_ = part_.pixels.spec();
     part_.pixels = OIIO::ImageBuf();
-    part_.memory.reset();
+    if (part_.memory) {
+      memory.Lend(inprocess::PoolBlock{std::move(part_.memory), buffer_spec_->image_bytes()});
+    }
   }
 }
 
-void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output) {
+void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output,
+                             inprocess::HandleStore& memory) {
   if (PremultipliedWithAlpha(associated_, channels_)) {
     OIIO::ImageBuf world = WrapWorld(output);
     Check(OIIO::ImageBufAlgo::repremult(world, world), "premultiply the colour", world);
   }
   if (buffer_spec_) {
-    part_.memory = inprocess::AllocateBlock(buffer_spec_->image_bytes());
+    part_.memory = memory.Borrow(buffer_spec_->image_bytes()).bytes;
     if (!part_.memory) {
       throw RendererError("cannot store the rendered pixels: not enough memory");
     }

@@ -24,10 +24,12 @@ class PartPixels final : public FramePixels {
 
   FileSamples Samples() const override;
   inprocess::WorldShape Shape() const override;
-  // When the module renders every channel of the part, its buffer is released once the input
-  // world holds the pixels and made again from the output world: the render needs no room for it.
-  void FillInput(inprocess::HostWorld& input) override;
-  void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output) override;
+  // When the module renders every channel of the part, its buffer is lent to the host once the
+  // input world holds the pixels and made again from the output world: the render needs no room
+  // for it, and the module's first work buffer lands on pages already resident.
+  void FillInput(inprocess::HostWorld& input, inprocess::HandleStore& memory) override;
+  void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output,
+                   inprocess::HandleStore& memory) override;
 
  private:
   ImagePart& part_;
