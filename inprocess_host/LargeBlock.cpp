@@ -33,9 +33,10 @@ BlockBytes AllocateBlock(std::size_t size) {
 void CommitPages(unsigned char* bytes, std::size_t size) {
   constexpr std::size_t PAGE = 4096;
   constexpr std::size_t SHARE_MINIMUM = std::size_t{8} << 20;  // below it a thread costs more
-  const std::size_t threads =
-      std::clamp<std::size_t>(size / SHARE_MINIMUM, 1, std::max(1u, std::thread::hardware_concurrency()));
-  const std::size_t share = (size + threads - 1) / threads;
+  const std::size_t threads = std::clamp<std::size_t>(
+      size / SHARE_MINIMUM, 1, std::max(1u, std::thread::hardware_concurrency()));
+  // Shares of whole pages, so that each thread writes the first byte of its own pages only.
+  const std::size_t share = ((size + threads - 1) / threads + PAGE - 1) / PAGE * PAGE;
   const auto touch = [bytes, size, share](std::size_t index) {
     const std::size_t end = std::min(size, (index + 1) * share);
     for (std::size_t at = index * share; at < end; at += PAGE) bytes[at] = 0;

@@ -9,6 +9,7 @@
 #include "host/EntryPoint.h"
 #include "inprocess_host/BlockPool.h"
 #include "inprocess_host/InProcessHost.h"
+#include "inprocess_host/LargeBlock.h"
 #include "pipeline/ParamIndices.h"
 
 namespace tavik::inprocess {
@@ -205,6 +206,75 @@ TEST(BlockPool, ReleasesTheSmallestIdleBlocksPastItsBound) {
   EXPECT_EQ(pool.Take(250).bytes.get(), largest);
   EXPECT_EQ(pool.Take(150).capacity, 200u);
   EXPECT_EQ(pool.Take(50).capacity, 50u);  // the 100 was released
+}
+
+// The renderer lends a frame's file buffer to the host while the module renders, and takes it back
+// for the rendered pixels: the module's buffers land on it whatever it holds, and the render is
+// the same.
+TEST(ProductionHost, ALentBlockServesAWorkBufferAndComesBack) {
+  const FrameCase frame{PixelDepth::BITS_32, 90, 70, 0, RowOrder::TOP_DOWN, 5.0, 0};
+  InProcessHost plain(entryPointFunc, HostPolicy::PRODUCTION);
+  StartInstance(plain);
+  const HostWorld expected = Render(plain, frame);
+
+  InProcessHost host(entryPointFunc, HostPolicy::PRODUCTION);
+  StartInstance(host);
+  // As large as all the frame's handles together, so larger than any one of them.
+  const std::size_t size = static_cast<std::size_t>(plain.Handles().PeakBytes());
+  PoolBlock lent{AllocateBlock(size), size};
+  std::memset(lent.bytes.get(), 0x5C, size);
+  const unsigned char* lent_bytes = lent.bytes.get();
+  host.Handles().Lend(std::move(lent));
+  EXPECT_EQ(host.Handles().IdleBytes(), size);
+
+  const HostWorld output = Render(host, frame);
+  EXPECT_TRUE(output.SamePixels(expected));
+  EXPECT_EQ(host.Handles().Allocations(), plain.Handles().Allocations() - 1);
+  const PoolBlock back = host.Handles().Borrow(size);
+  EXPECT_EQ(back.bytes.get(), lent_bytes);
+  EXPECT_EQ(back.capacity, size);
+  host.Handles().ReleaseIdle();
+  EXPECT_EQ(host.Handles().IdleBytes(), 0u);
+}
+
+TEST(ProductionHost, TestHostKeepsNoLentMemory) {
+  InProcessHost host(entryPointFunc);
+  host.Handles().Lend(PoolBlock{AllocateBlock(4096), 4096});
+  EXPECT_EQ(host.Handles().IdleBytes(), 0u);
+  const PoolBlock borrowed = host.Handles().Borrow(1000);
+  ASSERT_TRUE(borrowed.bytes);
+  EXPECT_EQ(borrowed.capacity, 1000u);
+}
+
+TEST(BlockPool, ReleaseReturnsEveryIdleBlock) {
+  BlockPool pool;
+  pool.Give(pool.Take(100), 1000);
+  pool.Give(pool.Take(200), 1000);
+  EXPECT_EQ(pool.IdleBytes(), 300u);
+  pool.Release();
+  EXPECT_EQ(pool.IdleBytes(), 0u);
+  pool.Take(50);
+  EXPECT_EQ(pool.Allocations(), 3u);  // nothing idle was left to serve it
+}
+
+// Committing writes a zero at the start of every 4096-byte page of the block and nothing else,
+// whether one thread or several share the block.
+TEST(LargeBlock, CommitPagesWritesTheFirstByteOfEachPageOnly) {
+  constexpr std::size_t PAGE = 4096;
+  constexpr std::size_t GUARD = 64;
+  for (const std::size_t size :
+       {std::size_t{1}, PAGE - 1, PAGE + 1, 3 * PAGE + 5, (std::size_t{20} << 20) + 123}) {
+    const BlockBytes block = AllocateBlock(size + GUARD);
+    ASSERT_TRUE(block);
+    std::memset(block.get(), 0xAB, size + GUARD);
+    CommitPages(block.get(), size);
+    std::size_t wrong = 0;
+    for (std::size_t at = 0; at < size + GUARD; ++at) {
+      const unsigned char expected = at < size && at % PAGE == 0 ? 0 : 0xAB;
+      wrong += block[at] != expected;
+    }
+    EXPECT_EQ(wrong, 0u) << "size " << size;
+  }
 }
 
 }  // namespace
