@@ -102,7 +102,8 @@ std::optional<std::string> ClipWarning(const OIIO::ImageBuf& pixels, OIIO::TypeD
                               const std::string& reason) {
   const int system_error = errno;
   std::string message = NameTarget(OneLine(reason), temporary, path);
-  if ((system_error == ENOSPC || system_error == EDQUOT || system_error == EIO) &&
+  if ((system_error == ENOSPC || system_error == EDQUOT || system_error == EIO ||
+       system_error == EFBIG) &&
       message.find(std::strerror(system_error)) == std::string::npos) {
     message += " (" + std::string(std::strerror(system_error)) + ")";
   }

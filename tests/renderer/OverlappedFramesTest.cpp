@@ -140,6 +140,11 @@ TEST_F(OverlappedFrames, AFailedReadOrWriteMidSequenceIsThatFramesAlone) {
       if (skip) args.push_back("--skip-bad-frames");
       const RunResult result = Run(args, limits);
       EXPECT_EQ(result.status, 1) << result.err;
+      if (c.unwritable) {
+        // The system's reason, as for a full disk.
+        EXPECT_NE(result.err.find(c.message + ": "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(" (File too large)"), std::string::npos) << result.err;
+      }
 
       std::vector<int> written = {1, 2};
       if (skip) {
