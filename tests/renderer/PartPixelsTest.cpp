@@ -313,7 +313,9 @@ void CheckRoundTrip(const PartCase& c, const WorldLayout& world_layout,
   EXPECT_EQ(WorldPixels(input), c.input);
   EXPECT_TRUE(input.PaddingIntact());
   EXPECT_EQ(part.pixels.initialized(), !c.released);
-  if (!c.released) {
+  if (c.released) {
+    EXPECT_EQ(part.memory, nullptr) << "the block read into is kept through the render";
+  } else {
     EXPECT_EQ(PartSamples(part), c.stored) << "the part while the module renders";
     EXPECT_EQ(part.memory.get(), read_into);
   }
@@ -330,7 +332,7 @@ void CheckRoundTrip(const PartCase& c, const WorldLayout& world_layout,
   EXPECT_EQ(held.x, c.layout.x);
   EXPECT_EQ(held.y, c.layout.y);
   if (c.released) {
-    // Made again in a block of its own, where the next frame's reader would have put it.
+    // Made again in a block of its own, as the reader makes it.
     ASSERT_NE(part.memory, nullptr);
     EXPECT_EQ(part.pixels.localpixels(), part.memory.get());
   }
