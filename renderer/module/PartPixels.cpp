@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <set>
 #include <string>
 
 #include "renderer/RendererError.h"
@@ -43,6 +44,16 @@ OIIO::ROI OneChannel(OIIO::ROI rows, int channel) {
   rows.chbegin = channel;
   rows.chend = channel + 1;
   return rows;
+}
+
+// Whether nothing of the part's buffer outlives the render: --ch may name a channel twice, so
+// the rendered channels are counted once each.
+bool RendersEveryChannel(const ColourChannels& channels, int part_channels) {
+  std::set<int> rendered(channels.colour.begin(), channels.colour.end());
+  if (channels.alpha >= 0) {
+    rendered.insert(channels.alpha);
+  }
+  return static_cast<int>(rendered.size()) == part_channels;
 }
 
 void Check(bool ok, const std::string& what, const OIIO::ImageBuf& buffer) {
@@ -108,8 +119,7 @@ void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
     OIIO::ImageBuf world = WrapWorld(input);
     Check(OIIO::ImageBufAlgo::unpremult(world, world), "unpremultiply the colour", world);
   }
-  const int rendered = (channels_.Grey() ? 1 : 3) + (channels_.alpha >= 0 ? 1 : 0);
-  if (rendered == part_.spec.nchannels) {
+  if (RendersEveryChannel(channels_, part_.spec.nchannels)) {
     buffer_spec_ = part_.pixels.spec();
     part_.pixels = OIIO::ImageBuf();
     if (part_.memory) {
