@@ -97,16 +97,16 @@ void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
   std::atomic<bool> read{true};
   OIIO::ImageBufAlgo::parallel_image(window, [&](OIIO::ROI rows) {
     unsigned char* first = RowsIn(input, window, rows);
-    for (std::size_t index = 0; index < 3; ++index) {
-      read =
-          part_.pixels.get_pixels(OneChannel(rows, channels_.colour[index]), OIIO::TypeDesc::FLOAT,
-                                  first + COLOUR_AT[index], PIXEL_BYTES, input.RowBytes()) &&
-          read;
-    }
+    // A failing share clears the flag, and no share sets it again.
+    const auto take = [&](int channel, std::size_t at) {
+      if (!part_.pixels.get_pixels(OneChannel(rows, channel), OIIO::TypeDesc::FLOAT, first + at,
+                                   PIXEL_BYTES, input.RowBytes())) {
+        read = false;
+      }
+    };
+    for (std::size_t index = 0; index < 3; ++index) take(channels_.colour[index], COLOUR_AT[index]);
     if (channels_.alpha >= 0) {
-      read = part_.pixels.get_pixels(OneChannel(rows, channels_.alpha), OIIO::TypeDesc::FLOAT,
-                                     first + ALPHA_AT, PIXEL_BYTES, input.RowBytes()) &&
-             read;
+      take(channels_.alpha, ALPHA_AT);
     } else {
       for (int y = 0; y < rows.height(); ++y) {
         auto* pixel = reinterpret_cast<PF_PixelFloat*>(first + y * input.RowBytes());
@@ -146,18 +146,17 @@ void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output,
   std::atomic<bool> stored{true};
   OIIO::ImageBufAlgo::parallel_image(window, [&](OIIO::ROI rows) {
     unsigned char* first = RowsIn(output, window, rows);
+    const auto put = [&](int channel, std::size_t at) {
+      if (!part_.pixels.set_pixels(OneChannel(rows, channel), OIIO::TypeDesc::FLOAT, first + at,
+                                   PIXEL_BYTES, output.RowBytes())) {
+        stored = false;
+      }
+    };
     // Grey goes back from the red plane alone.
     for (std::size_t index = 0; index < (channels_.Grey() ? 1 : 3); ++index) {
-      stored =
-          part_.pixels.set_pixels(OneChannel(rows, channels_.colour[index]), OIIO::TypeDesc::FLOAT,
-                                  first + COLOUR_AT[index], PIXEL_BYTES, output.RowBytes()) &&
-          stored;
+      put(channels_.colour[index], COLOUR_AT[index]);
     }
-    if (channels_.alpha >= 0) {
-      stored = part_.pixels.set_pixels(OneChannel(rows, channels_.alpha), OIIO::TypeDesc::FLOAT,
-                                       first + ALPHA_AT, PIXEL_BYTES, output.RowBytes()) &&
-               stored;
-    }
+    if (channels_.alpha >= 0) put(channels_.alpha, ALPHA_AT);
   });
   Check(stored, "store the rendered channels", part_.pixels);
 }

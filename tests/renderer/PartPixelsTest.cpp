@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "FileImages.h"
+#include "inprocess_host/HandleStore.h"
 #include "inprocess_host/HostWorld.h"
+#include "inprocess_host/Ledger.h"
 #include "renderer/files/Channels.h"
 #include "renderer/files/ImageFile.h"
 #include "renderer/module/PartPixels.h"
@@ -309,12 +311,16 @@ void CheckRoundTrip(const PartCase& c, const WorldLayout& world_layout,
 
   HostWorld input(PixelDepth::BITS_32, WIDTH, HEIGHT, world_layout.row_padding, world_layout.order);
   SetWorldPixels(input, std::vector<HostSamples>(c.input.size(), UNWRITTEN));
-  pixels.FillInput(input);
+  inprocess::Ledger ledger;
+  inprocess::HandleStore memory(ledger, inprocess::HostPolicy::PRODUCTION);
+  pixels.FillInput(input, memory);
   EXPECT_EQ(WorldPixels(input), c.input);
   EXPECT_TRUE(input.PaddingIntact());
   EXPECT_EQ(part.pixels.initialized(), !c.released);
   if (c.released) {
     EXPECT_EQ(part.memory, nullptr) << "the block read into is kept through the render";
+    EXPECT_EQ(memory.IdleBytes(), c.from_file ? part.spec.image_bytes() : 0u)
+        << "the block read into is lent to the host";
   } else {
     EXPECT_EQ(PartSamples(part), c.stored) << "the part while the module renders";
     EXPECT_EQ(part.memory.get(), read_into);
@@ -323,7 +329,7 @@ void CheckRoundTrip(const PartCase& c, const WorldLayout& world_layout,
   HostWorld output(PixelDepth::BITS_32, WIDTH, HEIGHT, world_layout.row_padding,
                    world_layout.order);
   SetWorldPixels(output, c.rendered);
-  pixels.StoreOutput(input, output);
+  pixels.StoreOutput(input, output, memory);
   EXPECT_EQ(PartSamples(part), c.stored_after);
   EXPECT_TRUE(output.PaddingIntact());
   const OIIO::ImageSpec& held = part.pixels.spec();
@@ -332,9 +338,13 @@ void CheckRoundTrip(const PartCase& c, const WorldLayout& world_layout,
   EXPECT_EQ(held.x, c.layout.x);
   EXPECT_EQ(held.y, c.layout.y);
   if (c.released) {
-    // Made again in a block of its own, as the reader makes it.
+    // Made again in a block of its own, as the reader makes it: the one lent, when there was one.
     ASSERT_NE(part.memory, nullptr);
     EXPECT_EQ(part.pixels.localpixels(), part.memory.get());
+    if (c.from_file) {
+      EXPECT_EQ(part.memory.get(), read_into);
+    }
+    EXPECT_EQ(memory.IdleBytes(), 0u);
   }
 }
 
@@ -361,9 +371,11 @@ TEST(PartPixels, HalfValuesComeBackBitForBit) {
   PartPixels pixels(part, {{0, 1, 2}, 3}, true);
   EXPECT_EQ(pixels.Samples(), FileSamples::HALF);
   HostWorld input(PixelDepth::BITS_32, WIDTH, HEIGHT);
-  pixels.FillInput(input);
+  inprocess::Ledger ledger;
+  inprocess::HandleStore memory(ledger);
+  pixels.FillInput(input, memory);
   HostWorld output = input.Clone();
-  pixels.StoreOutput(input, output);
+  pixels.StoreOutput(input, output, memory);
 
   std::vector<unsigned short> before(16);
   std::vector<unsigned short> after(16);
@@ -448,7 +460,9 @@ TEST(PartPixels, RowsSharedAmongThreadsLandInTheirOwnRows) {
   }
   PartPixels pixels(part, {{0, 1, 2}, 3}, true);
   HostWorld input(PixelDepth::BITS_32, SIZE, SIZE, 16, RowOrder::BOTTOM_UP);
-  pixels.FillInput(input);
+  inprocess::Ledger ledger;
+  inprocess::HandleStore memory(ledger);
+  pixels.FillInput(input, memory);
   HostWorld output(PixelDepth::BITS_32, SIZE, SIZE, 16, RowOrder::BOTTOM_UP);
   int misplaced = 0;
   for (A_long y = 0; y < SIZE; ++y) {
@@ -461,7 +475,7 @@ TEST(PartPixels, RowsSharedAmongThreadsLandInTheirOwnRows) {
   }
   EXPECT_EQ(misplaced, 0);
   EXPECT_TRUE(input.PaddingIntact());
-  pixels.StoreOutput(input, output);
+  pixels.StoreOutput(input, output, memory);
   for (int y = 0; y < SIZE; ++y) {
     for (int x = 0; x < SIZE; ++x) {
       float pixel[4];
