@@ -10,7 +10,8 @@
 #     frame at the defaults through the entry point / its passes alone, OpenCV's separable filter
 #     over the whole opaque 4K frame / tavikblur's render_ms at radius 50 and 500, and OpenCV's
 #     pass / ours at radius 5. These need the `bench` preset, which this script builds.
-# TAVIK_BENCH_FRAMES sets the sequence length (48 by default). Uses build/release; the frames
+# TAVIK_BENCH_FRAMES sets the sequence length (48 by default), TAVIK_BENCH_ROUNDS the turns of the
+# 4K comparison (3). Uses build/release; the frames
 # are made by oiiotool in a scratch folder that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,10 +44,22 @@ stat_sum() {  # sum of the --stats lines named in $2.. of the file $1, in second
 }
 
 oiiotool --pattern noise:type=uniform 3840x2160 4 -d float --compression zip -o uhd.exr
-copy=$(wall oiiotool uhd.exr --compression zip -o copy.exr)
-render=$(wall "$tavikblur" render uhd.exr out.exr)
+# One run of each varies by a few tenths of a second with what the machine did just before (its
+# memory's first touch above all), so the two commands take turns and each gives its median.
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+copies=()
+renders=()
+for ((round = 0; round < ${TAVIK_BENCH_ROUNDS:-3}; ++round)); do
+  copies+=("$(wall oiiotool uhd.exr --compression zip -o copy.exr)")
+  rm -f out.exr
+  renders+=("$(wall "$tavikblur" render uhd.exr out.exr)")
+done
+copy=$(median "${copies[@]}")
+render=$(median "${renders[@]}")
+printf '4K float frame, %d turns each: tavikblur %s s, oiiotool copy %s s\n' "${#renders[@]}" \
+  "$(printf '%.2f ' "${renders[@]}")" "$(printf '%.2f ' "${copies[@]}")"
 "$tavikblur" render uhd.exr out.exr --stats -q > uhd-stats.txt
-printf '4K float frame: tavikblur %.2f s, oiiotool copy %.2f s, ratio %.2f (target <= 1.1)\n' \
+printf '4K float frame: tavikblur %.2f s, oiiotool copy %.2f s (medians), ratio %.2f (target <= 1.1)\n' \
   "$render" "$copy" "$(echo "$render / $copy" | bc -l)"
 sed 's/^/  /' uhd-stats.txt
 peak=$(grep '^peak_memory_mb=' uhd-stats.txt | cut -d= -f2)
@@ -78,9 +91,15 @@ sed 's/^/  /' seq-stats.txt
 oiiotool --pattern noise:type=uniform 3840x2160 3 -d float --compression zip -o opaque.exr
 render_args=()
 for radius in 50 500; do
-  "$tavikblur" render opaque.exr "opaque-$radius.exr" --amount "$radius" --repeat 1 --stats -q \
-    > "opaque-$radius-stats.txt"
-  render_args+=("$radius=$(grep '^render_ms=' "opaque-$radius-stats.txt" | cut -d= -f2)")
+  # Each a new process, as a user's render is: the median of the turns' render_ms.
+  times=()
+  for ((round = 0; round < ${TAVIK_BENCH_ROUNDS:-3}; ++round)); do
+    "$tavikblur" render opaque.exr "opaque-$radius.exr" --amount "$radius" --repeat 1 --stats -q \
+      > "opaque-$radius-stats.txt"
+    times+=("$(grep '^render_ms=' "opaque-$radius-stats.txt" | cut -d= -f2)")
+  done
+  printf 'render_ms at r = %d, %d turns: %s\n' "$radius" "${#times[@]}" "${times[*]}"
+  render_args+=("$radius=$(median "${times[@]}")")
 done
 OMP_WAIT_POLICY=passive "$repo/build/bench/bench/tavik_pass_bench" \
   --benchmark_filter='DefaultFrame|OpenCvSepFilter/frame:2160/radius:(5|50|500)/|PassBenchmark/frame:2160/masked:0/radius:5/legacy:0/column:./fast:1' \
