@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
-#include <vector>
+
+#include "inprocess_host/ThreadShares.h"
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -33,18 +33,10 @@ BlockBytes AllocateBlock(std::size_t size) {
 void CommitPages(unsigned char* bytes, std::size_t size) {
   constexpr std::size_t PAGE = 4096;
   constexpr std::size_t SHARE_MINIMUM = std::size_t{8} << 20;  // below it a thread costs more
-  const std::size_t threads = std::clamp<std::size_t>(
-      size / SHARE_MINIMUM, 1, std::max(1u, std::thread::hardware_concurrency()));
   // Shares of whole pages, so that each thread writes the first byte of its own pages only.
-  const std::size_t share = ((size + threads - 1) / threads + PAGE - 1) / PAGE * PAGE;
-  const auto touch = [bytes, size, share](std::size_t index) {
-    const std::size_t end = std::min(size, (index + 1) * share);
-    for (std::size_t at = index * share; at < end; at += PAGE) bytes[at] = 0;
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t index = 1; index < threads; ++index) helpers.emplace_back(touch, index);
-  touch(0);
-  for (std::thread& helper : helpers) helper.join();
+  RunInShares(size, PAGE, SHARE_MINIMUM, [bytes](std::size_t begin, std::size_t end) {
+    for (std::size_t at = begin; at < end; at += PAGE) bytes[at] = 0;
+  });
 }
 
 }  // namespace tavik::inprocess

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "inprocess_host/ThreadShares.h"
 
 namespace tavik::inprocess {
+namespace {
+
+// Below about this many bytes a second thread costs more than it saves.
+constexpr std::size_t ROWS_SHARE_BYTES = std::size_t{4} << 20;
+
+}  // namespace
 
 bool RectInside(const PF_LRect& rect, const PF_EffectWorld& world) {
   return rect.left >= 0 && rect.top >= 0 && rect.left <= rect.right && rect.top <= rect.bottom &&
@@ -27,6 +36,23 @@ void CopyWorldPixels(const PF_EffectWorld& src, const PF_LRect& src_rect, const 
            static_cast<std::ptrdiff_t>(dst_rect.left) * pixel_step;
   };
   if (height <= 0 || row_bytes == 0) return;
+  const auto span = [&](auto row) {  // the bytes the region's rows cover, first and last
+    const auto* first = reinterpret_cast<const unsigned char*>(row(0));
+    const auto* last = reinterpret_cast<const unsigned char*>(row(height - 1));
+    return std::make_pair(std::min(first, last), std::max(first, last) + row_bytes);
+  };
+  const auto [src_begin, src_end] = span(src_row);
+  const auto [dst_begin, dst_end] = span(dst_row);
+  if (src_end <= dst_begin || dst_end <= src_begin) {
+    // Apart in memory: rows go in any order, shared among threads.
+    RunInShares(static_cast<std::size_t>(height), 1, ROWS_SHARE_BYTES / row_bytes + 1,
+                [&](std::size_t begin, std::size_t end) {
+                  for (std::size_t y = begin; y < end; ++y) {
+                    std::memcpy(dst_row(A_long(y)), src_row(A_long(y)), row_bytes);
+                  }
+                });
+    return;
+  }
   // Within one world, rows must be visited so that no source row is overwritten before it is
   // read: from the highest address down when the destination lies above the source in memory.
   const bool downward = dst_row(0) > src_row(0);

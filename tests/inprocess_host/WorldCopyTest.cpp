@@ -37,6 +37,10 @@ const CopyCase COPIES[] = {
     {"empty",
      {PixelDepth::BITS_32, 0, 0, 0, RowOrder::TOP_DOWN},
      {PixelDepth::BITS_32, 0, 0, 0, RowOrder::TOP_DOWN}},
+    // Megabytes: the rows are shared among threads.
+    {"float_large_bottom_up_to_smaller",
+     {PixelDepth::BITS_32, 1100, 1000, 16, RowOrder::BOTTOM_UP},
+     {PixelDepth::BITS_32, 1000, 900, 32, RowOrder::TOP_DOWN}},
     {"one_pixel",
      {PixelDepth::BITS_32, 1, 1, 4, RowOrder::TOP_DOWN},
      {PixelDepth::BITS_32, 1, 1, 0, RowOrder::TOP_DOWN}},
