@@ -93,19 +93,17 @@ void DefaultFramePassesAlone(benchmark::State& state) {
   state.SetLabel(PassLevelName(SelectPassLevel()));
 }
 
-BENCHMARK(DefaultFrameThroughHost)
-    ->ArgNames({"masked"})
-    ->DenseRange(0, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5);
+// Both sides alike, so that their figures compare.
+void OpaqueAndMasked(benchmark::internal::Benchmark* side) {
+  side->ArgNames({"masked"})
+      ->DenseRange(0, 1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinTime(0.5);
+}
 
-BENCHMARK(DefaultFramePassesAlone)
-    ->ArgNames({"masked"})
-    ->DenseRange(0, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5);
+BENCHMARK(DefaultFrameThroughHost)->Apply(OpaqueAndMasked);
+BENCHMARK(DefaultFramePassesAlone)->Apply(OpaqueAndMasked);
 
 }  // namespace
 }  // namespace tavik::bench
