@@ -42,6 +42,22 @@ namespace {
 // radius on both sides. Tuning constant: see bench/TUNING.md.
 constexpr std::int32_t ROW_BLOCK = 4;
 
+// Rows ahead of the column walk whose samples are asked for early. A column's neighbours lie a
+// whole image row apart, further than the processor's own prefetchers look, so without the hint
+// every sample waits on the next cache level. Tuning constant: see bench/TUNING.md.
+constexpr std::int32_t PREFETCH_ROWS = 16;
+
+// Asks for the group `rows` neighbour steps from `row`. A prefetch never faults, so the address
+// may lie past the image; it is formed as an integer so that no pointer leaves its buffer.
+template <class V>
+inline void PrefetchGroup(const float* row, std::ptrdiff_t step, std::int32_t rows) {
+  const auto base = reinterpret_cast<std::uintptr_t>(row);
+  const auto offset = static_cast<std::uintptr_t>(rows * step * std::ptrdiff_t{sizeof(float)});
+  for (int c = 0; c < 3; ++c) {
+    __builtin_prefetch(reinterpret_cast<const void*>(base + offset + c * V::N * sizeof(float)));
+  }
+}
+
 // Whether each of `count` extents (a multiple of V::N) is the radius: every lane opaque and
 // reaching the radius.
 template <class V>
@@ -129,6 +145,7 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
   // backward pairs are j * Spacing - back[j] ... j * Spacing - 1.
   for (std::int32_t s = LAST; s >= lowest; --s) {
     const float* row = source + s * step;
+    if constexpr (Spacing == 1) PrefetchGroup<V>(row, step, -PREFETCH_ROWS);
     F v[3];
     for (int c = 0; c < 3; ++c) {
       v[c] = V::Load(row + c * N);
@@ -169,6 +186,7 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
   // follows its last backward one, back[j] steps back.
   for (std::int32_t s = 1; s <= highest; ++s) {
     const float* row = source + s * step;
+    if constexpr (Spacing == 1) PrefetchGroup<V>(row, step, PREFETCH_ROWS);
     F v[3];
     for (int c = 0; c < 3; ++c) {
       v[c] = V::Load(row + c * N);
