@@ -75,12 +75,12 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
 constexpr std::int32_t COLUMN_CHUNK = 32;
 
 // Columns [column_start, column_start + column_count), rows [0, row_count) of each. Strips of
-// adjacent columns go down the image together, one block per row.
-template <class V, bool Legacy>
-void ColumnPass(const std::uint8_t* mask, const float* source, float* destination,
-                const TapTable& taps, std::int32_t width, std::int32_t height,
-                std::int32_t column_count, std::int32_t row_count, std::int32_t column_start) {
-  constexpr std::int32_t STRIP = V::N * (Legacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK);
+// StripBlocks blocks of adjacent columns go down the image together, one block per row.
+template <class V, bool Legacy, std::int32_t StripBlocks>
+void ColumnStrips(const std::uint8_t* mask, const float* source, float* destination,
+                  const TapTable& taps, std::int32_t width, std::int32_t height,
+                  std::int32_t column_count, std::int32_t row_count, std::int32_t column_start) {
+  constexpr std::int32_t STRIP = V::N * (Legacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK) * StripBlocks;
   constexpr std::int32_t LANE_STRIDE = STRIP + V::N;
   std::int32_t back_runs[COLUMN_CHUNK][LANE_STRIDE];
   std::int32_t forward_runs[COLUMN_CHUNK][LANE_STRIDE];
@@ -121,6 +121,26 @@ void ColumnPass(const std::uint8_t* mask, const float* source, float* destinatio
         ++r;
       }
     }
+  }
+}
+
+// A column strip reads a piece of each row it walks, one image row apart; longer pieces come from
+// memory faster, but the rows of a walk must stay in the second-level cache while the strip goes
+// down the image, so only short walks take the wide strips. Tuning constants: see
+// bench/TUNING.md.
+constexpr std::int32_t WIDE_STRIP_BLOCKS = 2;
+constexpr std::int32_t WIDE_STRIP_RADIUS = 32;
+
+template <class V, bool Legacy>
+void ColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+                const TapTable& taps, std::int32_t width, std::int32_t height,
+                std::int32_t column_count, std::int32_t row_count, std::int32_t column_start) {
+  if (taps.radius <= WIDE_STRIP_RADIUS) {
+    ColumnStrips<V, Legacy, WIDE_STRIP_BLOCKS>(mask, source, destination, taps, width, height,
+                                               column_count, row_count, column_start);
+  } else {
+    ColumnStrips<V, Legacy, 1>(mask, source, destination, taps, width, height, column_count,
+                               row_count, column_start);
   }
 }
 
