@@ -9,6 +9,13 @@ namespace {
 bool SmallerThan(const PoolBlock& block, std::size_t size) { return block.capacity < size; }
 }  // namespace
 
+PoolBlock NewPoolBlock(std::size_t size) {
+  PoolBlock block;
+  block.bytes = AllocateBlock(size);
+  if (block.bytes) block.capacity = std::max<std::size_t>(size, 1);
+  return block;
+}
+
 PoolBlock BlockPool::Take(std::size_t size) {
   const std::size_t wanted = std::max<std::size_t>(size, 1);
   const auto fit = std::lower_bound(idle_.begin(), idle_.end(), wanted, SmallerThan);
@@ -18,12 +25,8 @@ PoolBlock BlockPool::Take(std::size_t size) {
     idle_bytes_ -= block.capacity;
     return block;
   }
-  PoolBlock block;
-  block.bytes = AllocateBlock(wanted);
-  if (block.bytes) {
-    block.capacity = wanted;
-    ++allocations_;
-  }
+  PoolBlock block = NewPoolBlock(wanted);
+  if (block.bytes) ++allocations_;
   return block;
 }
 

@@ -16,6 +16,10 @@ struct PoolBlock {
   std::size_t capacity = 0;
 };
 
+// A new block of `size` bytes (0 counts as 1) from the system, uninitialised; empty when memory
+// runs out.
+PoolBlock NewPoolBlock(std::size_t size);
+
 class BlockPool {
  public:
   // A block of at least `size` bytes (size 0 counts as 1): the smallest idle one that fits, or a

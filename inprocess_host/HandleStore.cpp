@@ -47,9 +47,8 @@ PF_Handle HandleStore::New(A_u_longlong size) {
     block->storage = pool_.Take(bytes);
     if (!block->storage.bytes) return nullptr;
   } else {
-    block->storage.bytes = AllocateBlock(bytes);
+    block->storage = NewPoolBlock(bytes);
     if (!block->storage.bytes) return nullptr;
-    block->storage.capacity = bytes;
     ++unpooled_allocations_;
     std::memset(block->storage.bytes.get(), fill_, bytes);
   }
@@ -110,11 +109,7 @@ void HandleStore::Lend(PoolBlock block) {
 }
 
 PoolBlock HandleStore::Borrow(std::size_t size) {
-  if (pooled_) return pool_.Take(size);
-  PoolBlock block;
-  block.bytes = AllocateBlock(size);
-  if (block.bytes) block.capacity = std::max<std::size_t>(size, 1);
-  return block;
+  return pooled_ ? pool_.Take(size) : NewPoolBlock(size);
 }
 
 }  // namespace tavik::inprocess

@@ -40,6 +40,18 @@ unsigned char* RowsIn(HostWorld& world, const OIIO::ROI& window, const OIIO::ROI
   return world.Row(rows.ybegin - window.ybegin) + (rows.xbegin - window.xbegin) * PIXEL_BYTES;
 }
 
+// Calls move(rows, first) for shares of the part's `window` on OpenImageIO's threads, `first`
+// where the share's pixels start in `world`; false when any share's move answered false. A
+// failing share clears the flag, and no share sets it again.
+template <typename Move>
+bool InRowShares(const OIIO::ROI& window, HostWorld& world, const Move& move) {
+  std::atomic<bool> moved{true};
+  OIIO::ImageBufAlgo::parallel_image(window, [&](OIIO::ROI rows) {
+    if (!move(rows, RowsIn(world, window, rows))) moved = false;
+  });
+  return moved;
+}
+
 OIIO::ROI OneChannel(OIIO::ROI rows, int channel) {
   rows.chbegin = channel;
   rows.chend = channel + 1;
@@ -94,15 +106,12 @@ inprocess::WorldShape PartPixels::Shape() const {
 
 void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
   const OIIO::ROI window = part_.pixels.roi();
-  std::atomic<bool> read{true};
-  OIIO::ImageBufAlgo::parallel_image(window, [&](OIIO::ROI rows) {
-    unsigned char* first = RowsIn(input, window, rows);
-    // A failing share clears the flag, and no share sets it again.
+  const bool read = InRowShares(window, input, [&](OIIO::ROI rows, unsigned char* first) {
+    bool taken = true;
     const auto take = [&](int channel, std::size_t at) {
-      if (!part_.pixels.get_pixels(OneChannel(rows, channel), OIIO::TypeDesc::FLOAT, first + at,
-                                   PIXEL_BYTES, input.RowBytes())) {
-        read = false;
-      }
+      taken = part_.pixels.get_pixels(OneChannel(rows, channel), OIIO::TypeDesc::FLOAT, first + at,
+                                      PIXEL_BYTES, input.RowBytes()) &&
+              taken;
     };
     for (std::size_t index = 0; index < 3; ++index) take(channels_.colour[index], COLOUR_AT[index]);
     if (channels_.alpha >= 0) {
@@ -113,6 +122,7 @@ void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
         for (int x = 0; x < rows.width(); ++x) pixel[x].alpha = 1.0f;
       }
     }
+    return taken;
   });
   Check(read, "take the colour channels", part_.pixels);
   if (PremultipliedWithAlpha(associated_, channels_)) {
@@ -143,20 +153,19 @@ void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output,
     buffer_spec_.reset();
   }
   const OIIO::ROI window = part_.pixels.roi();
-  std::atomic<bool> stored{true};
-  OIIO::ImageBufAlgo::parallel_image(window, [&](OIIO::ROI rows) {
-    unsigned char* first = RowsIn(output, window, rows);
-    const auto put = [&](int channel, std::size_t at) {
-      if (!part_.pixels.set_pixels(OneChannel(rows, channel), OIIO::TypeDesc::FLOAT, first + at,
-                                   PIXEL_BYTES, output.RowBytes())) {
-        stored = false;
-      }
+  const bool stored = InRowShares(window, output, [&](OIIO::ROI rows, unsigned char* first) {
+    bool put = true;
+    const auto put_back = [&](int channel, std::size_t at) {
+      put = part_.pixels.set_pixels(OneChannel(rows, channel), OIIO::TypeDesc::FLOAT, first + at,
+                                    PIXEL_BYTES, output.RowBytes()) &&
+            put;
     };
     // Grey goes back from the red plane alone.
     for (std::size_t index = 0; index < (channels_.Grey() ? 1 : 3); ++index) {
-      put(channels_.colour[index], COLOUR_AT[index]);
+      put_back(channels_.colour[index], COLOUR_AT[index]);
     }
-    if (channels_.alpha >= 0) put(channels_.alpha, ALPHA_AT);
+    if (channels_.alpha >= 0) put_back(channels_.alpha, ALPHA_AT);
+    return put;
   });
   Check(stored, "store the rendered channels", part_.pixels);
 }
