@@ -11,8 +11,8 @@
 #     over the whole opaque 4K frame / tavikblur's render_ms at radius 50 and 500, and OpenCV's
 #     pass / ours at radius 5. These need the `bench` preset, which this script builds.
 # TAVIK_BENCH_FRAMES sets the sequence length (48 by default), TAVIK_BENCH_ROUNDS the turns of the
-# 4K comparison (3). Uses build/release; the frames
-# are made by oiiotool in a scratch folder that is removed at the end.
+# 4K comparison and of the render times beside OpenCV (3). Uses build/release; the frames are made
+# by oiiotool in a scratch folder that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh scripts/debian-packages.txt scripts/debian-packages-bench.txt
