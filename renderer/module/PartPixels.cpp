@@ -68,6 +68,66 @@ bool RendersEveryChannel(const ColourChannels& channels, int part_channels) {
   return static_cast<int>(rendered.size()) == part_channels;
 }
 
+// OpenImageIO's unpremult and repremult of one sample: colour is divided or multiplied by an alpha
+// other than 0 and 1, so the one-pass moves of float buffers give the bits its whole-image calls
+// give the half buffers.
+float Unpremultiplied(float colour, float alpha) {
+  return alpha == 0.0f || alpha == 1.0f ? colour : colour / alpha;
+}
+
+float Repremultiplied(float colour, float alpha) {
+  return alpha == 0.0f || alpha == 1.0f ? colour : colour * alpha;
+}
+
+bool HoldsFloats(const OIIO::ImageBuf& pixels) {
+  return pixels.spec().format == OIIO::TypeDesc::FLOAT && pixels.localpixels() != nullptr;
+}
+
+// A float buffer's rows straight into the world, one pass over both: the colour channels picked
+// out and, for associated colour, unpremultiplied on the way.
+void TakeFloatRows(const OIIO::ImageBuf& pixels, const ColourChannels& channels, bool unpremultiply,
+                   OIIO::ROI rows, unsigned char* first, A_long row_bytes) {
+  const std::size_t stride = std::size_t(pixels.nchannels());
+  const auto colour = [&](const float* sample, int index, float alpha) {
+    const float value = sample[channels.colour[std::size_t(index)]];
+    return unpremultiply ? Unpremultiplied(value, alpha) : value;
+  };
+  for (int y = rows.ybegin; y < rows.yend; ++y) {
+    const auto* sample = static_cast<const float*>(pixels.pixeladdr(rows.xbegin, y));
+    auto* pixel = reinterpret_cast<PF_PixelFloat*>(first + (y - rows.ybegin) * row_bytes);
+    for (int x = 0; x < rows.width(); ++x, sample += stride) {
+      const float alpha = channels.alpha >= 0 ? sample[channels.alpha] : 1.0f;
+      pixel[x].alpha = alpha;
+      pixel[x].red = colour(sample, 0, alpha);
+      pixel[x].green = colour(sample, 1, alpha);
+      pixel[x].blue = colour(sample, 2, alpha);
+    }
+  }
+}
+
+// The world's rows back into a float buffer in one pass, premultiplied for associated colour; the
+// channels are written in the order the per-channel moves write them, so a channel named twice
+// ends with the later one's value.
+void PutFloatRows(OIIO::ImageBuf& pixels, const ColourChannels& channels, bool premultiply,
+                  OIIO::ROI rows, const unsigned char* first, A_long row_bytes) {
+  const std::size_t stride = std::size_t(pixels.nchannels());
+  const std::size_t colours = channels.Grey() ? 1 : 3;
+  for (int y = rows.ybegin; y < rows.yend; ++y) {
+    auto* sample = static_cast<float*>(pixels.pixeladdr(rows.xbegin, y));
+    const auto* pixel =
+        reinterpret_cast<const PF_PixelFloat*>(first + (y - rows.ybegin) * row_bytes);
+    for (int x = 0; x < rows.width(); ++x, sample += stride) {
+      const float alpha = pixel[x].alpha;
+      const std::array<float, 3> values = {pixel[x].red, pixel[x].green, pixel[x].blue};
+      for (std::size_t index = 0; index < colours; ++index) {
+        sample[channels.colour[index]] =
+            premultiply ? Repremultiplied(values[index], alpha) : values[index];
+      }
+      if (channels.alpha >= 0) sample[channels.alpha] = alpha;
+    }
+  }
+}
+
 void Check(bool ok, const std::string& what, const OIIO::ImageBuf& buffer) {
   if (!ok) {
     throw RendererError("cannot " + what + ": " + buffer.geterror());
@@ -105,6 +165,19 @@ inprocess::WorldShape PartPixels::Shape() const {
 }
 
 void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
+  if (HoldsFloats(part_.pixels)) {
+    const bool unpremultiply = PremultipliedWithAlpha(associated_, channels_);
+    InRowShares(part_.pixels.roi(), input, [&](OIIO::ROI rows, unsigned char* first) {
+      TakeFloatRows(part_.pixels, channels_, unpremultiply, rows, first, input.RowBytes());
+      return true;
+    });
+  } else {
+    TakeConvertedRows(input);
+  }
+  LendBuffer(memory);
+}
+
+void PartPixels::TakeConvertedRows(HostWorld& input) {
   const OIIO::ROI window = part_.pixels.roi();
   const bool read = InRowShares(window, input, [&](OIIO::ROI rows, unsigned char* first) {
     bool taken = true;
@@ -129,6 +202,9 @@ void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
     OIIO::ImageBuf world = WrapWorld(input);
     Check(OIIO::ImageBufAlgo::unpremult(world, world), "unpremultiply the colour", world);
   }
+}
+
+void PartPixels::LendBuffer(inprocess::HandleStore& memory) {
   if (RendersEveryChannel(channels_, part_.spec.nchannels)) {
     buffer_spec_ = part_.pixels.spec();
     part_.pixels = OIIO::ImageBuf();
@@ -140,10 +216,6 @@ void PartPixels::FillInput(HostWorld& input, inprocess::HandleStore& memory) {
 
 void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output,
                              inprocess::HandleStore& memory) {
-  if (PremultipliedWithAlpha(associated_, channels_)) {
-    OIIO::ImageBuf world = WrapWorld(output);
-    Check(OIIO::ImageBufAlgo::repremult(world, world), "premultiply the colour", world);
-  }
   if (buffer_spec_) {
     part_.memory = memory.Borrow(buffer_spec_->image_bytes()).bytes;
     if (!part_.memory) {
@@ -151,6 +223,22 @@ void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output,
     }
     part_.pixels = OIIO::ImageBuf(*buffer_spec_, part_.memory.get());
     buffer_spec_.reset();
+  }
+  if (HoldsFloats(part_.pixels)) {
+    const bool premultiply = PremultipliedWithAlpha(associated_, channels_);
+    InRowShares(part_.pixels.roi(), output, [&](OIIO::ROI rows, unsigned char* first) {
+      PutFloatRows(part_.pixels, channels_, premultiply, rows, first, output.RowBytes());
+      return true;
+    });
+  } else {
+    PutConvertedRows(output);
+  }
+}
+
+void PartPixels::PutConvertedRows(HostWorld& output) {
+  if (PremultipliedWithAlpha(associated_, channels_)) {
+    OIIO::ImageBuf world = WrapWorld(output);
+    Check(OIIO::ImageBufAlgo::repremult(world, world), "premultiply the colour", world);
   }
   const OIIO::ROI window = part_.pixels.roi();
   const bool stored = InRowShares(window, output, [&](OIIO::ROI rows, unsigned char* first) {

@@ -1,7 +1,7 @@
 // A half or float part's rendered channels, straight between the part's own buffer and float
 // worlds: no copy of the colour planes on the way, so a 4K float frame needs some 130 MB less and
-// one pass less over its pixels each way. Associated colour is unpremultiplied in the input world
-// and premultiplied back in the output world, with OpenImageIO's arithmetic as for the planes.
+// one pass less over its pixels each way. Associated colour is unpremultiplied into the input world
+// and premultiplied back out of the output world, with OpenImageIO's arithmetic as for the planes.
 #pragma once
 
 #include <OpenImageIO/imageio.h>
@@ -35,6 +35,12 @@ class PartPixels final : public FramePixels {
   ImagePart& part_;
   ColourChannels channels_;
   bool associated_;
+  // Half samples go through OpenImageIO's conversions, a channel at a time; float samples move
+  // in one pass each way.
+  void TakeConvertedRows(inprocess::HostWorld& input);
+  void PutConvertedRows(inprocess::HostWorld& output);
+  void LendBuffer(inprocess::HandleStore& memory);
+
   std::optional<OIIO::ImageSpec> buffer_spec_;  // of the part's buffer while it is released
 };
 

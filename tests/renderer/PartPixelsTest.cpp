@@ -3,6 +3,7 @@
 // way in and multiplied on the way out, and channels the module does not render stay as stored.
 // Every value is a short binary fraction, so each quotient and product below is exact.
 #include <OpenImageIO/imagebuf.h>
+#include <OpenImageIO/imagebufalgo.h>
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
@@ -384,6 +385,59 @@ TEST(PartPixels, HalfValuesComeBackBitForBit) {
   ASSERT_TRUE(part.pixels.get_pixels(part.pixels.roi(), OIIO::TypeDesc::HALF, after.data()));
   EXPECT_EQ(after, before);
   EXPECT_EQ(before[2], 0x8000) << "negative zero as stored";
+}
+
+// Float buffers move in one pass of their own; half buffers go through OpenImageIO's unpremult
+// and repremult. With alphas whose quotients and products round, both must give OpenImageIO's bits.
+TEST(PartPixels, FloatBuffersDivideAndMultiplyAsOpenImageIODoes) {
+  // Each value holds in half's 11 significant bits, so the half part keeps it exactly.
+  const std::vector<Samples> stored = {
+      {205.0f / 1024, 1229.0f / 4096, 1229.0f / 8192, 717.0f / 1024},
+      {1.0f, 0.5f, -1229.0f / 4096, 3.0f},
+      {717.0f / 1024, 205.0f / 1024, 0.25f, -205.0f / 1024},
+      {1229.0f / 8192, 2.75f, 3.0f / 4096, 1229.0f / 4096},
+  };
+  const std::vector<HostSamples> rendered = {
+      {717.0f / 1024, 0.1f, 0.7f, 1.0f / 3},
+      {3.0f, 0.3f, 2.2f, -0.9f},
+      {-205.0f / 1024, 5.0f / 7, 1.3f, 0.01f},
+      {1229.0f / 4096, 0.6f, 1.0f / 9, 0.45f},
+  };
+  // The fixture tells a division from a multiplication by the reciprocal.
+  int reciprocal_differs = 0;
+  for (const Samples& pixel : stored) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      reciprocal_differs += pixel[channel] / pixel[3] != pixel[channel] * (1.0f / pixel[3]);
+    }
+  }
+  ASSERT_GT(reciprocal_differs, 0);
+
+  const ColourChannels channels{{0, 1, 2}, 3};
+  ImagePart half_part = PartInMemory({{"R", "G", "B", "A"}, 3, OIIO::TypeDesc::HALF}, stored);
+  ImagePart float_part = PartInMemory({{"R", "G", "B", "A"}, 3}, stored);
+  PartPixels half_pixels(half_part, channels, true);
+  PartPixels float_pixels(float_part, channels, true);
+  inprocess::Ledger ledger;
+  inprocess::HandleStore memory(ledger);
+  HostWorld half_input(PixelDepth::BITS_32, WIDTH, HEIGHT);
+  HostWorld float_input(PixelDepth::BITS_32, WIDTH, HEIGHT);
+  half_pixels.FillInput(half_input, memory);
+  float_pixels.FillInput(float_input, memory);
+  EXPECT_EQ(WorldPixels(float_input), WorldPixels(half_input));
+
+  HostWorld output(PixelDepth::BITS_32, WIDTH, HEIGHT);
+  SetWorldPixels(output, rendered);
+  float_pixels.StoreOutput(float_input, output, memory);
+  ImagePart expected;
+  expected.pixels.reset(SpecOf({{"R", "G", "B", "A"}, 3}, WIDTH, HEIGHT));
+  for (std::size_t index = 0; index < rendered.size(); ++index) {
+    const HostSamples& pixel = rendered[index];
+    const float samples[] = {pixel[1], pixel[2], pixel[3], pixel[0]};
+    expected.pixels.setpixel(int(index) % WIDTH, int(index) / WIDTH, samples);
+  }
+  ASSERT_TRUE(OIIO::ImageBufAlgo::repremult(expected.pixels, expected.pixels))
+      << expected.pixels.geterror();
+  EXPECT_EQ(PartSamples(float_part), PartSamples(expected));
 }
 
 TEST(PartPixels, SamplesAreHalfOnlyWhenEveryRenderedChannelIs) {
