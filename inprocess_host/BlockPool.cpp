@@ -11,7 +11,7 @@ bool SmallerThan(const PoolBlock& block, std::size_t size) { return block.capaci
 
 PoolBlock NewPoolBlock(std::size_t size) {
   PoolBlock block;
-  block.bytes = AllocateBlock(size);
+  block.bytes = AllocateBlock(size, BlockUse::WORK);
   if (block.bytes) block.capacity = std::max<std::size_t>(size, 1);
   return block;
 }

@@ -64,7 +64,7 @@ HostWorld::HostWorld(const WorldShape& shape, PixelStart start) : shape_(shape) 
   const std::size_t pixels = static_cast<std::size_t>(shape_.width) * PixelSize(shape_.depth);
   block_bytes_ = std::max(stride * static_cast<std::size_t>(shape_.height), MINIMUM_BLOCK);
   // Left uninitialised here: every byte is written below or, unfilled, by the caller.
-  block_ = AllocateBlock(block_bytes_);
+  block_ = AllocateBlock(block_bytes_, BlockUse::FRAME);
   if (!block_) throw std::bad_alloc();
 
   const bool bottom_up = shape_.order == RowOrder::BOTTOM_UP && shape_.height > 0;

@@ -1,6 +1,7 @@
 #include "inprocess_host/LargeBlock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "inprocess_host/ThreadShares.h"
@@ -11,9 +12,17 @@
 
 namespace tavik::inprocess {
 
+namespace {
+
+std::atomic<bool> huge_frame_pages{true};
+
+}  // namespace
+
 void BlockFree::operator()(unsigned char* bytes) const { std::free(bytes); }
 
-BlockBytes AllocateBlock(std::size_t size) {
+void AdviseHugeFramePages(bool advise) { huge_frame_pages = advise; }
+
+BlockBytes AllocateBlock(std::size_t size, [[maybe_unused]] BlockUse use) {
   const std::size_t wanted = std::max<std::size_t>(size, 1);
 #ifdef __linux__
   constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
@@ -22,7 +31,9 @@ BlockBytes AllocateBlock(std::size_t size) {
     if (rounded >= wanted) {
       void* bytes = std::aligned_alloc(HUGE_PAGE, rounded);
       // Only advice: where the system refuses, the block still works with small pages.
-      if (bytes != nullptr) madvise(bytes, rounded, MADV_HUGEPAGE);
+      if (bytes != nullptr && (use == BlockUse::WORK || huge_frame_pages)) {
+        madvise(bytes, rounded, MADV_HUGEPAGE);
+      }
       return BlockBytes(static_cast<unsigned char*>(bytes));
     }
   }

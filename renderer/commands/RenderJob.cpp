@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "blur/PassSet.h"
+#include "inprocess_host/LargeBlock.h"
 #include "renderer/RendererError.h"
 #include "renderer/cli/DownsampleFactor.h"
 #include "renderer/cli/FileThreads.h"
@@ -99,6 +100,9 @@ void RunRender(const RenderOptions& options) {
     plan = SelectChunk(plan, *options.chunk, [](const char* name) { return std::getenv(name); });
   }
 
+  // A frame's worlds and the file's buffer are touched a few times each; only a run of several
+  // frames uses them again, and so repays huge pages' dearer first touch.
+  inprocess::AdviseHugeFramePages(plan.size() > 1);
   EffectInstance instance;
   ApplyParamRequest(options.params, instance.Catalog(), instance.Params());
   CheckFrameFiles(plan);

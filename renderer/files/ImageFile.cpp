@@ -53,7 +53,7 @@ ImageFile ReadImageFile(const std::string& path) {
     OIIO::ImageSpec held = part.spec;
     held.set_format(BufferTypeOf(part.spec));
     held.channelformats.clear();
-    part.memory = inprocess::AllocateBlock(held.image_bytes());
+    part.memory = inprocess::AllocateBlock(held.image_bytes(), inprocess::BlockUse::FRAME);
     if (!part.memory) {
       throw RendererError("cannot read '" + path + "': not enough memory for its " +
                           std::to_string(held.image_bytes() >> 20) + " MB of pixels");

@@ -17,9 +17,9 @@ namespace tavik::renderer {
 struct ImagePart {
   OIIO::ImageSpec spec;   // as the file describes the part
   OIIO::ImageBuf pixels;  // every channel of the data window
-  // The memory under `pixels` when the part was read from a file: a frame-sized block in huge
-  // pages, whose first touch costs a fraction of the small pages' faults. Empty when `pixels`
-  // holds its own memory.
+  // The memory under `pixels` when the part was read from a file: a frame-sized block of the
+  // host's kind (LargeBlock.h), which the host can take over once the pixels are in a world.
+  // Empty when `pixels` holds its own memory.
   inprocess::BlockBytes memory;
 };
 

@@ -3,7 +3,11 @@
 // frame's memory instead of asking the system again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "host/EntryPoint.h"
@@ -221,7 +225,7 @@ TEST(ProductionHost, ALentBlockServesAWorkBufferAndComesBack) {
   StartInstance(host);
   // As large as all the frame's handles together, so larger than any one of them.
   const std::size_t size = static_cast<std::size_t>(plain.Handles().PeakBytes());
-  PoolBlock lent{AllocateBlock(size), size};
+  PoolBlock lent{AllocateBlock(size, BlockUse::FRAME), size};
   std::memset(lent.bytes.get(), 0x5C, size);
   const unsigned char* lent_bytes = lent.bytes.get();
   host.Handles().Lend(std::move(lent));
@@ -239,7 +243,7 @@ TEST(ProductionHost, ALentBlockServesAWorkBufferAndComesBack) {
 
 TEST(ProductionHost, TestHostKeepsNoLentMemory) {
   InProcessHost host(entryPointFunc);
-  host.Handles().Lend(PoolBlock{AllocateBlock(4096), 4096});
+  host.Handles().Lend(PoolBlock{AllocateBlock(4096, BlockUse::FRAME), 4096});
   EXPECT_EQ(host.Handles().IdleBytes(), 0u);
   const PoolBlock borrowed = host.Handles().Borrow(1000);
   ASSERT_TRUE(borrowed.bytes);
@@ -264,7 +268,7 @@ TEST(LargeBlock, CommitPagesWritesTheFirstByteOfEachPageOnly) {
   constexpr std::size_t GUARD = 64;
   for (const std::size_t size :
        {std::size_t{1}, PAGE - 1, PAGE + 1, 3 * PAGE + 5, (std::size_t{20} << 20) + 123}) {
-    const BlockBytes block = AllocateBlock(size + GUARD);
+    const BlockBytes block = AllocateBlock(size + GUARD, BlockUse::WORK);
     ASSERT_TRUE(block);
     std::memset(block.get(), 0xAB, size + GUARD);
     CommitPages(block.get(), size);
@@ -275,6 +279,56 @@ TEST(LargeBlock, CommitPagesWritesTheFirstByteOfEachPageOnly) {
     }
     EXPECT_EQ(wrong, 0u) << "size " << size;
   }
+}
+
+// Kilobytes of huge pages in the mappings of this process that overlap [bytes, bytes + size).
+std::size_t HugeKilobytesUnder(const unsigned char* bytes, std::size_t size) {
+  const auto first = reinterpret_cast<std::uintptr_t>(bytes);
+  std::ifstream maps("/proc/self/smaps");
+  std::size_t kilobytes = 0;
+  bool overlaps = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> start >> dash >> end && dash == '-') {
+      overlaps = start < first + size && first < end;
+    } else if (overlaps && line.rfind("AnonHugePages:", 0) == 0) {
+      kilobytes += std::stoul(line.substr(line.find(':') + 1));
+    }
+  }
+  return kilobytes;
+}
+
+bool HugePagesOnAdviceOnly() {
+  std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(setting, modes);
+  return modes.find("[madvise]") != std::string::npos;
+}
+
+// Work blocks always take huge pages; frame blocks take them until the process asks for none.
+TEST(LargeBlock, FrameBlocksTakeHugePagesOnlyWhileAdvised) {
+  if (!HugePagesOnAdviceOnly()) {
+    GTEST_SKIP() << "the system's huge pages do not follow advice";
+  }
+  struct RestoreAdvice {
+    ~RestoreAdvice() { AdviseHugeFramePages(true); }
+  } restore;
+  constexpr std::size_t SIZE = std::size_t{32} << 20;
+  const auto huge_kilobytes = [&](BlockUse use) {
+    const BlockBytes block = AllocateBlock(SIZE, use);
+    EXPECT_TRUE(block);
+    CommitPages(block.get(), SIZE);
+    return HugeKilobytesUnder(block.get(), SIZE);
+  };
+  if (huge_kilobytes(BlockUse::FRAME) == 0) {
+    GTEST_SKIP() << "the system granted no huge page this time";
+  }
+  AdviseHugeFramePages(false);
+  EXPECT_EQ(huge_kilobytes(BlockUse::FRAME), 0u);
+  EXPECT_GT(huge_kilobytes(BlockUse::WORK), 0u);
 }
 
 }  // namespace
