@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "AlignedFloats.h"
+
 namespace tavik::bench {
 
 struct BenchFrame {
   std::int32_t width;
   std::int32_t height;
   std::vector<std::uint8_t> mask;
-  std::vector<float> source;
-  std::vector<float> destination;
+  AlignedFloats source;
+  AlignedFloats destination;
 };
 
 // Built once per size and mask, then shared by every benchmark.

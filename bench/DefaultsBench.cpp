@@ -69,8 +69,8 @@ void DefaultFrameThroughHost(benchmark::State& state) {
 void DefaultFramePassesAlone(benchmark::State& state) {
   const bool masked = state.range(0) != 0;
   const BenchFrame& frame = Frame(WIDTH, HEIGHT, masked);
-  std::vector<float> plane_a = frame.source;
-  std::vector<float> plane_b(plane_a.size());
+  AlignedFloats plane_a = frame.source;
+  AlignedFloats plane_b(plane_a.size());
   const CurrentPlan plan(DEFAULT_AMOUNT, DEFAULT_REPEAT);
   std::vector<float> taps(static_cast<std::size_t>(plan.TapsCount()));
   const PassSet passes = SelectPasses();

@@ -25,6 +25,9 @@ struct Avx2 {
   static F Load(const float* p) { return _mm256_loadu_ps(p); }
   static F LoadWhere(M m, const float* p) { return _mm256_maskload_ps(p, _mm256_castps_si256(m)); }
   static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
+  static constexpr std::uintptr_t STREAM_ALIGNMENT = 32;
+  static void StoreStreaming(float* p, F v) { _mm256_stream_ps(p, v); }
+  static void FenceStreamingStores() { _mm_sfence(); }
   static void StoreWhere(float* p, M m, F v) { _mm256_maskstore_ps(p, _mm256_castps_si256(m), v); }
   static F Add(F a, F b) { return _mm256_add_ps(a, b); }
   // Lanes left out add -0.0, which leaves every value as it is (-0.0, infinities and NaN

@@ -29,6 +29,9 @@ struct Avx512 {
   static F Load(const float* p) { return _mm512_loadu_ps(p); }
   static F LoadWhere(M m, const float* p) { return _mm512_maskz_loadu_ps(m, p); }
   static void Store(float* p, F v) { _mm512_storeu_ps(p, v); }
+  static constexpr std::uintptr_t STREAM_ALIGNMENT = 64;
+  static void StoreStreaming(float* p, F v) { _mm512_stream_ps(p, v); }
+  static void FenceStreamingStores() { _mm_sfence(); }
   static void StoreWhere(float* p, M m, F v) { _mm512_mask_storeu_ps(p, m, v); }
   static F Add(F a, F b) { return _mm512_add_ps(a, b); }
   static F AddWhere(F sum, M m, F v) { return _mm512_mask_add_ps(sum, m, sum, v); }

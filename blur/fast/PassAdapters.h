@@ -3,6 +3,7 @@
 // Included only by the per-instruction-set files; see RunExtents.h for the unnamed namespace.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "blur/MaskedPass.h"
@@ -12,6 +13,42 @@
 
 namespace tavik::fast {
 namespace {
+
+// V with its whole-group stores going around the caches: a pass over planes far larger than any
+// processor's last-level cache evicts what it writes long before the next pass reads it, so a
+// write that first fetches the line it overwrites only adds a third stream of memory traffic.
+// A group that does not start on the vector's alignment (a plane that does not, or rows that are
+// not a whole number of groups long) stores as before.
+template <class V>
+struct Streaming : V {
+  static void Store(float* p, typename V::F v) {
+    if (reinterpret_cast<std::uintptr_t>(p) % V::STREAM_ALIGNMENT == 0) {
+      V::StoreStreaming(p, v);
+    } else {
+      V::Store(p, v);
+    }
+  }
+};
+
+// Planes of 1920 x 1080 pixels (25 MB) pass faster through the caches, 3840 x 2160 (100 MB) around
+// them. Tuning constant: see bench/TUNING.md.
+constexpr std::size_t STREAMING_PLANE_BYTES = std::size_t{64} << 20;
+
+inline bool StreamsPlane(std::int32_t width, std::int32_t height) {
+  return std::size_t(width) * std::size_t(height) * 3 * sizeof(float) >= STREAMING_PLANE_BYTES;
+}
+
+// Runs pass<V> or pass<Streaming<V>> by the plane's size; streaming stores are ordered only by a
+// fence, which makes them visible before the band's thread reaches the join.
+template <class V, class Pass>
+void WithStores(std::int32_t width, std::int32_t height, const Pass& pass) {
+  if (StreamsPlane(width, height)) {
+    pass(Streaming<V>{});
+    V::FenceStreamingStores();
+  } else {
+    pass(V{});
+  }
+}
 
 // The four passes with the plain forms' arguments. A negative radius, which no schedule passes,
 // is left to the plain forms.
@@ -25,8 +62,10 @@ void CurrentRow(const std::uint8_t* mask, const float* source, float* destinatio
     return;
   }
   if (band_count <= 0) return;
-  RowPass<V, false>(mask, source, destination, CurrentTaps(taps, radius), width, width, band_count,
-                    band_start);
+  WithStores<V>(width, height, [&](auto v) {
+    RowPass<decltype(v), false>(mask, source, destination, CurrentTaps(taps, radius), width, width,
+                                band_count, band_start);
+  });
 }
 
 template <class V>
@@ -39,8 +78,10 @@ void CurrentColumn(const std::uint8_t* mask, const float* source, float* destina
     return;
   }
   if (band_count <= 0) return;
-  ColumnPass<V, false>(mask, source, destination, CurrentTaps(taps, radius), width, height,
-                       band_count, height, band_start);
+  WithStores<V>(width, height, [&](auto v) {
+    ColumnPass<decltype(v), false>(mask, source, destination, CurrentTaps(taps, radius), width,
+                                   height, band_count, height, band_start);
+  });
 }
 
 template <class V>
@@ -53,8 +94,10 @@ void LegacyRow(const std::uint8_t* mask, const float* source, float* destination
     return;
   }
   if (column_count <= 0 || row_count <= 0) return;
-  RowPass<V, true>(mask, source, destination, LegacyTaps(taps, radius), width, column_count,
-                   row_count, band_start);
+  WithStores<V>(width, height, [&](auto v) {
+    RowPass<decltype(v), true>(mask, source, destination, LegacyTaps(taps, radius), width,
+                               column_count, row_count, band_start);
+  });
 }
 
 template <class V>
@@ -68,8 +111,10 @@ void LegacyColumn(const std::uint8_t* mask, const float* source, float* destinat
     return;
   }
   if (column_count <= 0 || row_count <= 0) return;
-  ColumnPass<V, true>(mask, source, destination, LegacyTaps(taps, radius), width, height,
-                      column_count, row_count, band_start);
+  WithStores<V>(width, height, [&](auto v) {
+    ColumnPass<decltype(v), true>(mask, source, destination, LegacyTaps(taps, radius), width,
+                                  height, column_count, row_count, band_start);
+  });
 }
 
 // The pass set of one instruction set: what its file hands to FastPassSet.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -68,32 +70,39 @@ struct Band {
   std::int32_t count;
 };
 
-// Runs one pass over the given bands, in the given order, into a plane of sentinels.
-std::vector<float> RunBands(const PassSet& passes, PassKind kind, const PassImage& image,
-                            const std::vector<float>& taps, std::int32_t radius,
-                            const std::vector<Band>& bands, std::int32_t line_count) {
-  std::vector<float> out = testing::SentinelPlane(image);
+// Runs one pass over the given bands, in the given order, into `out`.
+void RunBandsInto(float* out, const PassSet& passes, PassKind kind, const PassImage& image,
+                  const std::vector<float>& taps, std::int32_t radius,
+                  const std::vector<Band>& bands, std::int32_t line_count) {
   const std::int32_t w = image.width, h = image.height;
   for (const Band& b : bands) {
     switch (kind) {
       case PassKind::CURRENT_ROW:
-        passes.current_row(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
-                           b.count, b.start, radius);
+        passes.current_row(image.mask.data(), image.colour.data(), out, taps.data(), w, h, b.count,
+                           b.start, radius);
         break;
       case PassKind::CURRENT_COLUMN:
-        passes.current_column(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+        passes.current_column(image.mask.data(), image.colour.data(), out, taps.data(), w, h,
                               b.count, b.start, radius);
         break;
       case PassKind::LEGACY_ROW:
-        passes.legacy_row(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+        passes.legacy_row(image.mask.data(), image.colour.data(), out, taps.data(), w, h,
                           line_count, b.count, b.start, radius);
         break;
       case PassKind::LEGACY_COLUMN:
-        passes.legacy_column(image.mask.data(), image.colour.data(), out.data(), taps.data(), w, h,
+        passes.legacy_column(image.mask.data(), image.colour.data(), out, taps.data(), w, h,
                              b.count, line_count, b.start, radius);
         break;
     }
   }
+}
+
+// The same into a plane of sentinels.
+std::vector<float> RunBands(const PassSet& passes, PassKind kind, const PassImage& image,
+                            const std::vector<float>& taps, std::int32_t radius,
+                            const std::vector<Band>& bands, std::int32_t line_count) {
+  std::vector<float> out = testing::SentinelPlane(image);
+  RunBandsInto(out.data(), passes, kind, image, taps, radius, bands, line_count);
   return out;
 }
 
@@ -236,6 +245,35 @@ TEST_P(FastPassEquivalence, WholeBandsWithSharedLoads) {
                     "")
               << PassName(kind) << ", " << where;
         }
+      }
+    }
+  }
+}
+
+// A plane far beyond the processor's caches (here 79 MB) takes stores that go around them, for
+// every group that starts on the vector's alignment: an output plane aligned as the host's blocks
+// are, narrow bands to keep the work small, one band starting on a group and one not.
+TEST_P(FastPassEquivalence, PlanesBeyondTheCachesMatchToo) {
+  const PassImage image =
+      testing::MakePassImage(4096, 1600, MaskKind::HALF, ColourKind::NOISE, random_);
+  const std::vector<float> sentinels = testing::SentinelPlane(image);
+  const std::unique_ptr<float, decltype(&std::free)> aligned(
+      static_cast<float*>(std::aligned_alloc(64, sentinels.size() * sizeof(float))), &std::free);
+  ASSERT_NE(aligned, nullptr);
+  for (const PassKind kind : ALL_PASSES) {
+    for (const std::int32_t start : {1024, 1000}) {
+      for (const std::int32_t radius : {3, 40}) {
+        const std::vector<float> taps = TapsFor(kind, radius, false, random_);
+        const std::vector<Band> band{IsRow(kind) ? Band{start / 2, 5} : Band{start, 70}};
+        const std::int32_t line_count = IsRow(kind) ? image.width : image.height;
+        std::copy(sentinels.begin(), sentinels.end(), aligned.get());
+        RunBandsInto(aligned.get(), fast_, kind, image, taps, radius, band, line_count);
+        const std::vector<float> actual(aligned.get(), aligned.get() + sentinels.size());
+        EXPECT_EQ(
+            testing::FirstDifference(RunBands(plain_, kind, image, taps, radius, band, line_count),
+                                     actual, image.width),
+            "")
+            << PassName(kind) << ", band from " << start << ", radius " << radius;
       }
     }
   }
