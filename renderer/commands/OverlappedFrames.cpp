@@ -37,7 +37,7 @@ class FrameRun {
         progress_(progress),
         messages_(UserStderr()),
         quiet_(options.verbosity == Verbosity::QUIET),
-        sequence_(plan.size() > 1 || plan.front().frame.has_value()),
+        sequence_(IsSequence(plan)),
         total_(static_cast<int>(plan.size())),
         exists_(plan.size()) {}
 

@@ -122,7 +122,7 @@ void RunRender(const RenderOptions& options) {
     return;
   }
 
-  const bool sequence = plan.size() > 1 || plan.front().frame.has_value();
+  const bool sequence = IsSequence(plan);
   const int total = static_cast<int>(plan.size());
   std::ostream& messages = UserStderr();
   Progress progress(total, isatty(STDERR_FILENO) != 0, messages);

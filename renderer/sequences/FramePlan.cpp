@@ -169,6 +169,10 @@ void CheckFrameFiles(const std::vector<FrameFiles>& plan) {
   }
 }
 
+bool IsSequence(const std::vector<FrameFiles>& plan) {
+  return plan.size() > 1 || plan.front().frame.has_value();
+}
+
 std::string FramePrefix(const FrameFiles& files) {
   return files.frame ? "frame " + std::to_string(*files.frame) + ": " : "";
 }

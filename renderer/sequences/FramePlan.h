@@ -31,6 +31,10 @@ std::vector<FrameFiles> PlanFrames(const PlanRequest& request);
 // missing, an output's format is unknown, or an output would overwrite any input of the plan.
 void CheckFrameFiles(const std::vector<FrameFiles>& plan);
 
+// Whether the plan renders a sequence (several images, or frames named by number) rather than a
+// single image: only a sequence reports its progress frame by frame. `plan` is not empty.
+bool IsSequence(const std::vector<FrameFiles>& plan);
+
 // "frame 12: " for a frame of a sequence, "" for a single image.
 std::string FramePrefix(const FrameFiles& files);
 
