@@ -1,8 +1,13 @@
 #include "inprocess_host/WorldCopy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "inprocess_host/ThreadShares.h"
 
@@ -11,6 +16,37 @@ namespace {
 
 // Below about this many bytes a second thread costs more than it saves.
 constexpr std::size_t ROWS_SHARE_BYTES = std::size_t{4} << 20;
+
+// From about this many bytes a copy stores around the caches: a 4K float world (133 MB) is far
+// larger than any cache, so a store that first fetches the line it overwrites only adds a third
+// stream of memory traffic; a 1080p world (33 MB) is read again soon enough to stay. Tuning
+// constant: see bench/TUNING.md.
+constexpr std::size_t STREAMING_COPY_BYTES = std::size_t{64} << 20;
+
+// memcpy, with the destination's whole 16-byte-aligned pieces stored around the caches. Callers
+// fence before their copy counts as done.
+void CopyRowStreaming(unsigned char* dst, const unsigned char* src, std::size_t bytes) {
+#if defined(__SSE2__)
+  constexpr std::size_t PIECE = sizeof(__m128i);
+  const std::size_t head =
+      std::min(bytes, (PIECE - reinterpret_cast<std::uintptr_t>(dst) % PIECE) % PIECE);
+  std::memcpy(dst, src, head);
+  std::size_t at = head;
+  for (; at + PIECE <= bytes; at += PIECE) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + at),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)));
+  }
+  std::memcpy(dst + at, src + at, bytes - at);
+#else
+  std::memcpy(dst, src, bytes);
+#endif
+}
+
+void FenceStreamingStores() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
 
 }  // namespace
 
@@ -45,11 +81,17 @@ void CopyWorldPixels(const PF_EffectWorld& src, const PF_LRect& src_rect, const 
   const auto [dst_begin, dst_end] = span(dst_row);
   if (src_end <= dst_begin || dst_end <= src_begin) {
     // Apart in memory: rows go in any order, shared among threads.
+    const bool streaming = row_bytes * static_cast<std::size_t>(height) >= STREAMING_COPY_BYTES;
     RunInShares(static_cast<std::size_t>(height), 1, ROWS_SHARE_BYTES / row_bytes + 1,
                 [&](std::size_t begin, std::size_t end) {
                   for (std::size_t y = begin; y < end; ++y) {
-                    std::memcpy(dst_row(A_long(y)), src_row(A_long(y)), row_bytes);
+                    if (streaming) {
+                      CopyRowStreaming(dst_row(A_long(y)), src_row(A_long(y)), row_bytes);
+                    } else {
+                      std::memcpy(dst_row(A_long(y)), src_row(A_long(y)), row_bytes);
+                    }
                   }
+                  if (streaming) FenceStreamingStores();
                 });
     return;
   }

@@ -41,6 +41,10 @@ const CopyCase COPIES[] = {
     {"float_large_bottom_up_to_smaller",
      {PixelDepth::BITS_32, 1100, 1000, 16, RowOrder::BOTTOM_UP},
      {PixelDepth::BITS_32, 1000, 900, 32, RowOrder::TOP_DOWN}},
+    // Beyond the caches (67.5 MB): stored around them, rows starting off the 16-byte pieces.
+    {"float_streamed_padded",
+     {PixelDepth::BITS_32, 4099, 1030, 20, RowOrder::BOTTOM_UP},
+     {PixelDepth::BITS_32, 4097, 1030, 12, RowOrder::TOP_DOWN}},
     {"one_pixel",
      {PixelDepth::BITS_32, 1, 1, 4, RowOrder::TOP_DOWN},
      {PixelDepth::BITS_32, 1, 1, 0, RowOrder::TOP_DOWN}},
