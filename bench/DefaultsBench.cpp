@@ -1,11 +1,13 @@
 // A whole 3840x2160 float frame at the effect's default settings (amount 5, two repetitions)
 // through the entry point and the production host the renderer runs, beside the same
-// repetitions' passes alone on buffers of their own: the difference is what a frame costs beyond
-// its passes (pre-render, the host's world copy, work buffers, copy-in and write-back). Opaque and
-// with about 30% transparent; the passes are the ones the schedules select.
+// repetitions' passes alone on blocks like the module's work buffers: the difference is what a
+// frame costs beyond its passes (pre-render, the host's world copy, work buffers, copy-in and
+// write-back). Opaque and with about 30% transparent; the passes are the ones the schedules
+// select.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "BenchFrame.h"
@@ -14,6 +16,7 @@
 #include "blur/PassSet.h"
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
+#include "inprocess_host/LargeBlock.h"
 #include "pipeline/BandRun.h"
 #include "pipeline/BandTable.h"
 
@@ -66,20 +69,37 @@ void DefaultFrameThroughHost(benchmark::State& state) {
   state.SetLabel(PassLevelName(SelectPassLevel()));
 }
 
+// A block of `count` values such as the host lends the module for a work buffer: aligned to a huge
+// page and advised as huge pages. The passes alone walk the same kind of memory as the module's:
+// on small pages the column passes miss the address cache far more often.
+template <typename T>
+struct WorkBlock {
+  template <typename Values>
+  explicit WorkBlock(const Values& values)
+      : bytes(inprocess::AllocateBlock(values.size() * sizeof(T), inprocess::BlockUse::WORK)) {
+    if (bytes) std::memcpy(bytes.get(), values.data(), values.size() * sizeof(T));
+  }
+  T* Data() const { return reinterpret_cast<T*>(bytes.get()); }
+  inprocess::BlockBytes bytes;
+};
+
 void DefaultFramePassesAlone(benchmark::State& state) {
   const bool masked = state.range(0) != 0;
   const BenchFrame& frame = Frame(WIDTH, HEIGHT, masked);
-  AlignedFloats plane_a = frame.source;
-  AlignedFloats plane_b(plane_a.size());
+  const WorkBlock<float> plane_a(frame.source);
+  const WorkBlock<float> plane_b(frame.source);
+  const WorkBlock<std::uint8_t> mask(frame.mask);
+  if (!plane_a.bytes || !plane_b.bytes || !mask.bytes) {
+    state.SkipWithError("no memory for the work buffers");
+    return;
+  }
   const CurrentPlan plan(DEFAULT_AMOUNT, DEFAULT_REPEAT);
   std::vector<float> taps(static_cast<std::size_t>(plan.TapsCount()));
   const PassSet passes = SelectPasses();
   const BandTable rows = MakeBandTable(HEIGHT);
   const BandTable columns = MakeBandTable(WIDTH);
-  const PassBuffers a_to_b{frame.mask.data(), plane_a.data(), plane_b.data(),
-                           taps.data(),       WIDTH,          HEIGHT};
-  const PassBuffers b_to_a{frame.mask.data(), plane_b.data(), plane_a.data(),
-                           taps.data(),       WIDTH,          HEIGHT};
+  const PassBuffers a_to_b{mask.Data(), plane_a.Data(), plane_b.Data(), taps.data(), WIDTH, HEIGHT};
+  const PassBuffers b_to_a{mask.Data(), plane_b.Data(), plane_a.Data(), taps.data(), WIDTH, HEIGHT};
 
   for (auto _ : state) {
     for (std::int32_t i = 0; i < plan.RepetitionCount(); ++i) {
