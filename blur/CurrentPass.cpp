@@ -7,6 +7,7 @@
 // this order fixes the result to the last bit, and the fast forms must follow it exactly.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "blur/MaskedPass.h"
 #include "blur/PassWalk.h"
@@ -14,10 +15,11 @@
 namespace tavik {
 namespace {
 
-void BlurPixel(const std::uint8_t* mask, const float* source, float* destination, const float* taps,
+// Writes pixel p's red, green and blue at `out`.
+void BlurPixel(const std::uint8_t* mask, const float* source, float* out, const float* taps,
                std::ptrdiff_t p, const Walk& walk, std::int32_t radius) {
   if (mask[p] == 0) {
-    CopyColour(source, destination, p);
+    std::memcpy(out, source + 3 * p, 3 * sizeof(float));
     return;
   }
   float weight = 0.0f;
@@ -48,7 +50,6 @@ void BlurPixel(const std::uint8_t* mask, const float* source, float* destination
 
   // An ordered comparison, so that a total that is not a number gives 0 like a zero total.
   const float f = (weight < 0.0f || weight > 0.0f) ? 1.0f / weight : 0.0f;
-  float* out = destination + 3 * p;
   out[0] = f * red;
   out[1] = f * green;
   out[2] = f * blue;
@@ -62,7 +63,8 @@ void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destin
   for (std::int32_t y = band_start; y < band_start + band_count; ++y) {
     const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
     for (std::int32_t x = 0; x < width; ++x) {
-      BlurPixel(mask, source, destination, taps, row_start + x, Walk{1, x, width}, radius);
+      const std::ptrdiff_t p = row_start + x;
+      BlurPixel(mask, source, destination + 3 * p, taps, p, Walk{1, x, width}, radius);
     }
   }
 }
@@ -73,7 +75,33 @@ void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* des
   for (std::int32_t y = 0; y < height; ++y) {
     const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
     for (std::int32_t x = band_start; x < band_start + band_count; ++x) {
-      BlurPixel(mask, source, destination, taps, row_start + x, Walk{width, y, height}, radius);
+      const std::ptrdiff_t p = row_start + x;
+      BlurPixel(mask, source, destination + 3 * p, taps, p, Walk{width, y, height}, radius);
+    }
+  }
+}
+
+void CurrentRowPassToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                            std::int32_t width, std::int32_t /*height*/, std::int32_t band_count,
+                            std::int32_t band_start, std::int32_t radius,
+                            const FloatPixelRows& output) {
+  for (std::int32_t y = band_start; y < band_start + band_count; ++y) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = 0; x < width; ++x) {
+      BlurPixel(mask, source, RedOf(output, x, y), taps, row_start + x, Walk{1, x, width}, radius);
+    }
+  }
+}
+
+void CurrentColumnPassToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                               std::int32_t width, std::int32_t height, std::int32_t band_count,
+                               std::int32_t band_start, std::int32_t radius,
+                               const FloatPixelRows& output) {
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
+    for (std::int32_t x = band_start; x < band_start + band_count; ++x) {
+      BlurPixel(mask, source, RedOf(output, x, y), taps, row_start + x, Walk{width, y, height},
+                radius);
     }
   }
 }

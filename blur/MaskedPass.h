@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "blur/FloatPixelRows.h"
+
 namespace tavik {
 
 // Current mode: one-sided taps k[0..radius], k[0] the pixel's own weight. A weight total of zero
@@ -25,6 +27,17 @@ void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destin
 void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                        const float* taps, std::int32_t width, std::int32_t height,
                        std::int32_t band_count, std::int32_t band_start, std::int32_t radius);
+
+// The same passes writing each pixel's red, green and blue into pixel (x, y) of `output` instead
+// of a plane: a frame's last pass, whose results need no other conversion.
+void CurrentRowPassToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                            std::int32_t width, std::int32_t height, std::int32_t band_count,
+                            std::int32_t band_start, std::int32_t radius,
+                            const FloatPixelRows& output);
+void CurrentColumnPassToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                               std::int32_t width, std::int32_t height, std::int32_t band_count,
+                               std::int32_t band_start, std::int32_t radius,
+                               const FloatPixelRows& output);
 
 // Legacy mode: taps[K + d] weights the neighbour at offset d, taps[K] the pixel itself. Each
 // visited sample is compared with the one visited before it; when none differs the window is

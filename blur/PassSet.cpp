@@ -53,7 +53,8 @@ PassSet PassesFor(PassLevel level) {
     case PassLevel::PLAIN:
       break;
   }
-  return PassSet{CurrentRowPass, CurrentColumnPass, LegacyRowPass, LegacyColumnPass};
+  return PassSet{CurrentRowPass,   CurrentColumnPass,      LegacyRowPass,
+                 LegacyColumnPass, CurrentRowPassToPixels, CurrentColumnPassToPixels};
 }
 
 const char* PassLevelName(PassLevel level) {

@@ -4,12 +4,18 @@
 
 #include <cstdint>
 
+#include "blur/FloatPixelRows.h"
+
 namespace tavik {
 
 using CurrentPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                                const float* taps, std::int32_t width, std::int32_t height,
                                std::int32_t band_count, std::int32_t band_start,
                                std::int32_t radius);
+using CurrentPassToPixelsFn = void (*)(const std::uint8_t* mask, const float* source,
+                                       const float* taps, std::int32_t width, std::int32_t height,
+                                       std::int32_t band_count, std::int32_t band_start,
+                                       std::int32_t radius, const FloatPixelRows& output);
 using LegacyPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                               const float* taps, std::int32_t width, std::int32_t height,
                               std::int32_t column_count, std::int32_t row_count,
@@ -20,6 +26,8 @@ struct PassSet {
   CurrentPassFn current_column;
   LegacyPassFn legacy_row;
   LegacyPassFn legacy_column;
+  CurrentPassToPixelsFn current_row_to_pixels;
+  CurrentPassToPixelsFn current_column_to_pixels;
 };
 
 // Instruction-set levels of the passes, lowest first. The plain forms are the baseline.

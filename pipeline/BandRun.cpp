@@ -37,6 +37,15 @@ void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffe
   });
 }
 
+void RunCurrentBandsToPixels(CurrentPassToPixelsFn pass, const BandTable& bands,
+                             const PassBuffers& buffers, std::int32_t radius,
+                             const FloatPixelRows& output) {
+  RunSixBands([&](int i) {
+    pass(buffers.mask, buffers.source, buffers.taps, buffers.width, buffers.height, bands.counts[i],
+         bands.starts[i], radius, output);
+  });
+}
+
 void RunLegacyRowBands(LegacyPassFn pass, const BandTable& row_bands, const PassBuffers& buffers,
                        std::int32_t radius) {
   RunSixBands([&](int i) {

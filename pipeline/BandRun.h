@@ -26,6 +26,12 @@ struct PassBuffers {
 void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffers& buffers,
                      std::int32_t radius);
 
+// Current-mode row or column pass whose results go straight into `output` rather than a plane;
+// buffers.destination is not used.
+void RunCurrentBandsToPixels(CurrentPassToPixelsFn pass, const BandTable& bands,
+                             const PassBuffers& buffers, std::int32_t radius,
+                             const FloatPixelRows& output);
+
 // Legacy row pass over the row table: band i gets (width, counts[i], starts[i], K).
 void RunLegacyRowBands(LegacyPassFn pass, const BandTable& row_bands, const PassBuffers& buffers,
                        std::int32_t radius);

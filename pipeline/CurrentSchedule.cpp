@@ -9,12 +9,15 @@
 namespace tavik {
 namespace {
 
-void RunCurrentRepetitions(const CurrentPlan& plan, PassOrder order, const PassSet& passes,
+// Answers whether the last pass wrote the output's pixels.
+bool RunCurrentRepetitions(const CurrentPlan& plan, PassOrder order, const PassSet& passes,
                            const LockedFrame& work) {
-  if (order == PassOrder::NONE) return;
+  if (order == PassOrder::NONE) return false;
   const bool rows_first = order == PassOrder::ROWS_THEN_COLUMNS;
   const CurrentPassFn first = rows_first ? passes.current_row : passes.current_column;
   const CurrentPassFn second = rows_first ? passes.current_column : passes.current_row;
+  const CurrentPassToPixelsFn second_to_pixels =
+      rows_first ? passes.current_column_to_pixels : passes.current_row_to_pixels;
   const BandTable& first_bands = rows_first ? work.rows : work.columns;
   const BandTable& second_bands = rows_first ? work.columns : work.rows;
   const PassBuffers a_to_b{work.mask, work.plane_a, work.plane_b,
@@ -22,12 +25,19 @@ void RunCurrentRepetitions(const CurrentPlan& plan, PassOrder order, const PassS
   const PassBuffers b_to_a{work.mask, work.plane_b, work.plane_a,
                            work.taps, work.width,   work.height};
 
-  for (std::int32_t i = 0; i < plan.RepetitionCount(); ++i) {
+  const std::int32_t count = plan.RepetitionCount();
+  for (std::int32_t i = 0; i < count; ++i) {
     const CurrentRepetition repetition = plan.Repetition(i);
     BuildCurrentKernel(work.taps, repetition.r, repetition.radius);
     RunCurrentBands(first, first_bands, a_to_b, repetition.radius);
+    if (i == count - 1 && work.output_pixels != nullptr) {
+      RunCurrentBandsToPixels(second_to_pixels, second_bands, b_to_a, repetition.radius,
+                              *work.output_pixels);
+      return true;
+    }
     RunCurrentBands(second, second_bands, b_to_a, repetition.radius);
   }
+  return false;
 }
 
 }  // namespace
@@ -46,7 +56,7 @@ PF_Err RunCurrentMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_
 
   const PassSet passes = SelectPasses();
   RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
-    RunCurrentRepetitions(plan, order, passes, work);
+    return RunCurrentRepetitions(plan, order, passes, work);
   });
   return PF_Err_NONE;
 }

@@ -42,6 +42,7 @@ PF_Err RunLegacyMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_E
   const PassSet passes = SelectPasses();
   RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
     RunLegacyRepetitions(plan, settings.repeat_count, order, passes, work);
+    return false;
   });
   return PF_Err_NONE;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "blur/FloatPixelRows.h"
 #include "pipeline/BandTable.h"
 
 namespace tavik {
@@ -17,6 +18,9 @@ struct LockedFrame {
   std::int32_t height;
   BandTable rows;
   BandTable columns;
+  // The output's pixels, when the last pass may write its results there itself (a float frame
+  // whose output holds every pixel of the input); null otherwise.
+  const FloatPixelRows* output_pixels;
 };
 
 }  // namespace tavik

@@ -1,8 +1,12 @@
 // The frame around a schedule's repetitions: band tables, work buffers, copy-in, write-back and
-// release. The repetitions see only floats and bytes, so they are the same for every depth.
+// release. The repetitions see only floats and bytes, so they are the same for every depth; a
+// float frame's last pass may write the output's pixels itself, which spares the write-back a
+// sweep of a frame through memory.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "TavikHostApi.h"
 #include "pipeline/LockedFrame.h"
@@ -12,9 +16,22 @@
 
 namespace tavik {
 
-// Runs repetitions(const LockedFrame&) between copy-in and write-back, with a taps buffer of
-// taps_count floats. When the host cannot provide a buffer, what was obtained is released and
-// the output keeps the host's copy of the input.
+// The output's pixels as float rows, for a float frame whose output holds every input pixel.
+template <typename Pixel>
+std::optional<FloatPixelRows> DirectOutputPixels(const PF_EffectWorld& input,
+                                                 const PF_EffectWorld& output) {
+  if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) {
+    if (output.data != nullptr && output.width >= input.width && output.height >= input.height) {
+      return FloatPixelRows{reinterpret_cast<unsigned char*>(output.data), output.rowbytes};
+    }
+  }
+  return std::nullopt;
+}
+
+// Runs repetitions(const LockedFrame&) after copy-in, with a taps buffer of taps_count floats,
+// then writes plane A back unless the repetitions answer that their last pass wrote the output's
+// pixels. When the host cannot provide a buffer, what was obtained is released and the output
+// keeps the host's copy of the input.
 template <typename Pixel, typename Repetitions>
 void RunInWorkBuffers(PF_InData* in_data, const PF_EffectWorld& input, const PF_EffectWorld& output,
                       std::int64_t taps_count, const Repetitions& repetitions) {
@@ -26,9 +43,11 @@ void RunInWorkBuffers(PF_InData* in_data, const PF_EffectWorld& input, const PF_
   WorkBuffers buffers(in_data, *counts);
   if (buffers.Ready()) {
     CopyIn<Pixel>(input, buffers.PlaneA(), buffers.Mask());
-    repetitions(LockedFrame{buffers.Mask(), buffers.PlaneA(), buffers.PlaneB(), buffers.Taps(),
-                            input.width, input.height, rows, columns});
-    WriteBack<Pixel>(buffers.PlaneA(), input.width, input.height, output);
+    const std::optional<FloatPixelRows> pixels = DirectOutputPixels<Pixel>(input, output);
+    const bool output_written = repetitions(
+        LockedFrame{buffers.Mask(), buffers.PlaneA(), buffers.PlaneB(), buffers.Taps(), input.width,
+                    input.height, rows, columns, pixels ? &*pixels : nullptr});
+    if (!output_written) WriteBack<Pixel>(buffers.PlaneA(), input.width, input.height, output);
   }
   buffers.Release();
 }

@@ -2,6 +2,7 @@
 // Compiled with that target flag alone; see blur/fast/GroupKernel.h for the design.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "blur/fast/FastPasses.h"
@@ -28,6 +29,28 @@ struct Avx2 {
   static constexpr std::uintptr_t STREAM_ALIGNMENT = 32;
   static void StoreStreaming(float* p, F v) { _mm256_stream_ps(p, v); }
   static void FenceStreamingStores() { _mm_sfence(); }
+  // The red, green and blue of `lanes` pixels (the registers as a group holds them) into float
+  // pixels at `pixels`, alpha first; alphas are not written. Each output register takes two
+  // pixels, from one register or blended from two.
+  static void StorePixels(unsigned char* pixels, const F (&colour)[3], std::int32_t lanes) {
+    const I skip_alpha = _mm256_setr_epi32(0, -1, -1, -1, 0, -1, -1, -1);
+    const F out[4] = {
+        _mm256_permutevar8x32_ps(colour[0], _mm256_setr_epi32(0, 0, 1, 2, 0, 3, 4, 5)),
+        _mm256_blend_ps(
+            _mm256_permutevar8x32_ps(colour[0], _mm256_setr_epi32(0, 6, 7, 0, 0, 0, 0, 0)),
+            _mm256_permutevar8x32_ps(colour[1], _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3)), 0xE8),
+        _mm256_blend_ps(
+            _mm256_permutevar8x32_ps(colour[1], _mm256_setr_epi32(0, 4, 5, 6, 0, 7, 0, 0)),
+            _mm256_permutevar8x32_ps(colour[2], _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1)), 0xC0),
+        _mm256_permutevar8x32_ps(colour[2], _mm256_setr_epi32(0, 2, 3, 4, 0, 5, 6, 7))};
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t count = std::clamp(lanes - 2 * k, 0, 2);
+      const I pixel_lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(4 * count),
+                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      _mm256_maskstore_ps(reinterpret_cast<float*>(pixels) + 8 * k,
+                          _mm256_and_si256(skip_alpha, pixel_lanes), out[k]);
+    }
+  }
   static void StoreWhere(float* p, M m, F v) { _mm256_maskstore_ps(p, _mm256_castps_si256(m), v); }
   static F Add(F a, F b) { return _mm256_add_ps(a, b); }
   // Lanes left out add -0.0, which leaves every value as it is (-0.0, infinities and NaN

@@ -7,6 +7,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "blur/fast/FastPasses.h"
@@ -33,6 +34,24 @@ struct Avx512 {
   static void StoreStreaming(float* p, F v) { _mm512_stream_ps(p, v); }
   static void FenceStreamingStores() { _mm_sfence(); }
   static void StoreWhere(float* p, M m, F v) { _mm512_mask_storeu_ps(p, m, v); }
+  // The red, green and blue of `lanes` pixels (the registers as a group holds them) into float
+  // pixels at `pixels`, alpha first; alphas are not written. Each output register takes four
+  // pixels from the two registers their colours lie in.
+  static void StorePixels(unsigned char* pixels, const F (&colour)[3], std::int32_t lanes) {
+    const I from[4] = {
+        _mm512_setr_epi32(0, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11),
+        _mm512_setr_epi32(0, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23),
+        _mm512_setr_epi32(0, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19),
+        _mm512_setr_epi32(0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15)};
+    const F first[4] = {colour[0], colour[0], colour[1], colour[2]};
+    const F second[4] = {colour[1], colour[1], colour[2], colour[2]};
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t count = std::clamp(lanes - 4 * k, 0, 4);
+      const auto colours = static_cast<M>(0xEEEEu & ((1u << (4 * count)) - 1));
+      _mm512_mask_storeu_ps(reinterpret_cast<float*>(pixels) + 16 * k, colours,
+                            _mm512_permutex2var_ps(first[k], from[k], second[k]));
+    }
+  }
   static F Add(F a, F b) { return _mm512_add_ps(a, b); }
   static F AddWhere(F sum, M m, F v) { return _mm512_mask_add_ps(sum, m, sum, v); }
   static F Mul(F a, F b) { return _mm512_mul_ps(a, b); }

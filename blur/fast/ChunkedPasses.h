@@ -18,8 +18,8 @@ namespace {
 
 // `count` adjacent pixels of a row: where ROW_BLOCK whole groups all reach a radius of at least
 // their own span, they share their loads; elsewhere blocks go as BlurSpan has them.
-template <class V, bool Legacy>
-inline void BlurRowSpan(const TapTable& taps, const float* source, float* destination,
+template <class V, bool Legacy, class Out>
+inline void BlurRowSpan(const TapTable& taps, const float* source, Out destination,
                         const std::int32_t* back_runs, const std::int32_t* forward_runs,
                         std::int32_t count) {
   constexpr std::int32_t SHARED = ROW_BLOCK * V::N;
@@ -32,25 +32,26 @@ inline void BlurRowSpan(const TapTable& taps, const float* source, float* destin
     for (; i + SHARED <= count; i += SHARED) {
       if (AllReach<V>(taps.radius, back_runs + i, SHARED) &&
           AllReach<V>(taps.radius, forward_runs + i, SHARED)) {
-        BlurSharedBlock<V, Legacy, V::N>(taps, source + 3 * i, destination + 3 * i, 3, reach, reach,
-                                         weights);
+        BlurSharedBlock<V, Legacy, V::N>(taps, source + 3 * i, PixelsOn(destination, i), 3, reach,
+                                         reach, weights);
       } else {
-        BlurSpan<V, Legacy>(taps, source + 3 * i, destination + 3 * i, 3, back_runs + i,
+        BlurSpan<V, Legacy>(taps, source + 3 * i, PixelsOn(destination, i), 3, back_runs + i,
                             forward_runs + i, SHARED);
       }
     }
   }
-  BlurSpan<V, Legacy>(taps, source + 3 * i, destination + 3 * i, 3, back_runs + i, forward_runs + i,
-                      count - i);
+  BlurSpan<V, Legacy>(taps, source + 3 * i, PixelsOn(destination, i), 3, back_runs + i,
+                      forward_runs + i, count - i);
 }
 
 // Pixels per chunk of a row: the run extents of a chunk live on the stack. Tuning constant:
 // bench/TUNING.md has the command that measures it and the figures.
 constexpr std::int32_t ROW_CHUNK = 256;
 
-// Rows [row_start, row_start + row_count), columns [0, column_count) of each.
-template <class V, bool Legacy>
-void RowPass(const std::uint8_t* mask, const float* source, float* destination,
+// Rows [row_start, row_start + row_count), columns [0, column_count) of each, into `output`
+// (PlaneOutput or PixelsOutput).
+template <class V, bool Legacy, class Output>
+void RowPass(const std::uint8_t* mask, const float* source, const Output& output,
              const TapTable& taps, std::int32_t width, std::int32_t column_count,
              std::int32_t row_count, std::int32_t row_start) {
   static_assert(
@@ -65,8 +66,8 @@ void RowPass(const std::uint8_t* mask, const float* source, float* destination,
       const std::int32_t count = std::min(ROW_CHUNK, column_count - x0);
       RowReach(mask + row_first, width, taps.radius, x0, count, last_gap, back_runs, forward_runs);
       for (std::int32_t i = count; i < count + V::N; ++i) back_runs[i] = forward_runs[i] = NO_RUN;
-      const std::ptrdiff_t at = 3 * (row_first + x0);
-      BlurRowSpan<V, Legacy>(taps, source + at, destination + at, back_runs, forward_runs, count);
+      BlurRowSpan<V, Legacy>(taps, source + 3 * (row_first + x0), output.At(y, x0), back_runs,
+                             forward_runs, count);
     }
   }
 }
@@ -76,8 +77,8 @@ constexpr std::int32_t COLUMN_CHUNK = 32;
 
 // Columns [column_start, column_start + column_count), rows [0, row_count) of each. Strips of
 // StripBlocks blocks of adjacent columns go down the image together, one block per row.
-template <class V, bool Legacy, std::int32_t StripBlocks>
-void ColumnStrips(const std::uint8_t* mask, const float* source, float* destination,
+template <class V, bool Legacy, std::int32_t StripBlocks, class Output>
+void ColumnStrips(const std::uint8_t* mask, const float* source, const Output& output,
                   const TapTable& taps, std::int32_t width, std::int32_t height,
                   std::int32_t column_count, std::int32_t row_count, std::int32_t column_start) {
   constexpr std::int32_t STRIP = V::N * (Legacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK) * StripBlocks;
@@ -99,6 +100,7 @@ void ColumnStrips(const std::uint8_t* mask, const float* source, float* destinat
                          &back_runs[0][0], &forward_runs[0][0], LANE_STRIDE);
       for (std::int32_t r = 0; r < rows;) {
         const std::ptrdiff_t at = 3 * (std::ptrdiff_t{y0 + r} * width + x0);
+        const auto destination = output.At(y0 + r, x0);
         std::int32_t back[ROW_BLOCK];
         std::int32_t forward[ROW_BLOCK];
         if (r + ROW_BLOCK <= rows && lanes == STRIP &&
@@ -110,14 +112,14 @@ void ColumnStrips(const std::uint8_t* mask, const float* source, float* destinat
                              : SumInWalkOrder(taps, back[j], forward[j]);
           }
           for (std::int32_t g = 0; g < STRIP; g += V::N) {
-            BlurSharedBlock<V, Legacy, 1>(taps, source + at + 3 * g, destination + at + 3 * g, step,
+            BlurSharedBlock<V, Legacy, 1>(taps, source + at + 3 * g, PixelsOn(destination, g), step,
                                           back, forward, weights);
           }
           r += ROW_BLOCK;
           continue;
         }
-        BlurSpan<V, Legacy>(taps, source + at, destination + at, step, back_runs[r],
-                            forward_runs[r], lanes);
+        BlurSpan<V, Legacy>(taps, source + at, destination, step, back_runs[r], forward_runs[r],
+                            lanes);
         ++r;
       }
     }
@@ -131,16 +133,16 @@ void ColumnStrips(const std::uint8_t* mask, const float* source, float* destinat
 constexpr std::int32_t WIDE_STRIP_BLOCKS = 2;
 constexpr std::int32_t WIDE_STRIP_RADIUS = 32;
 
-template <class V, bool Legacy>
-void ColumnPass(const std::uint8_t* mask, const float* source, float* destination,
+template <class V, bool Legacy, class Output>
+void ColumnPass(const std::uint8_t* mask, const float* source, const Output& output,
                 const TapTable& taps, std::int32_t width, std::int32_t height,
                 std::int32_t column_count, std::int32_t row_count, std::int32_t column_start) {
   if (taps.radius <= WIDE_STRIP_RADIUS) {
-    ColumnStrips<V, Legacy, WIDE_STRIP_BLOCKS>(mask, source, destination, taps, width, height,
+    ColumnStrips<V, Legacy, WIDE_STRIP_BLOCKS>(mask, source, output, taps, width, height,
                                                column_count, row_count, column_start);
   } else {
-    ColumnStrips<V, Legacy, 1>(mask, source, destination, taps, width, height, column_count,
-                               row_count, column_start);
+    ColumnStrips<V, Legacy, 1>(mask, source, output, taps, width, height, column_count, row_count,
+                               column_start);
   }
 }
 

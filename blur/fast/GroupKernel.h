@@ -10,6 +10,10 @@
 // pixels: along a row one pixel over, along a column one row over. So the row pass and the column
 // pass are the same loop with a different neighbour step.
 //
+// A pass writes into a plane like its source (a float pointer, as it reads) or, as a frame's last
+// pass, straight into the rows of float pixels the frame goes back to (PixelsOut): the same
+// values, stored where the output says.
+//
 // Each lane's run reach (RunExtents.h) is known before the loop. The taps every lane of a block
 // takes run unmasked (the head); the rest run per group with the lanes that have stopped keeping
 // their sums by a masked add (the tail). Stopped lanes are never multiplied by zero: a sample may
@@ -25,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blur/FloatPixelRows.h"
 #include "blur/fast/RunExtents.h"
 
 namespace tavik::fast {
@@ -36,6 +41,39 @@ struct TapTable {
   std::ptrdiff_t back_sign;
   std::int32_t radius;
   float full_weight;  // the weight total of a pixel whose run reaches the radius on both sides
+};
+
+// One pixel of a pass's float pixel rows: its first byte (its alpha), and the rows' stride.
+struct PixelsOut {
+  unsigned char* at;
+  std::ptrdiff_t row_bytes;
+};
+
+// The output n pixels along the row, and n rows down (a plane's rows are `plane_step` floats
+// apart).
+inline float* PixelsOn(float* out, std::ptrdiff_t n) { return out + 3 * n; }
+inline PixelsOut PixelsOn(PixelsOut out, std::ptrdiff_t n) {
+  return {out.at + 16 * n, out.row_bytes};
+}
+inline float* RowsOn(float* out, std::ptrdiff_t n, std::ptrdiff_t plane_step) {
+  return out + n * plane_step;
+}
+inline PixelsOut RowsOn(PixelsOut out, std::ptrdiff_t n, std::ptrdiff_t /*plane_step*/) {
+  return {out.at + n * out.row_bytes, out.row_bytes};
+}
+
+// A pass's whole output, and the output at pixel (x, y) of it.
+struct PlaneOutput {
+  float* plane;
+  std::int32_t width;
+  float* At(std::ptrdiff_t y, std::ptrdiff_t x) const { return plane + 3 * (y * width + x); }
+};
+
+struct PixelsOutput {
+  FloatPixelRows rows;
+  PixelsOut At(std::ptrdiff_t y, std::ptrdiff_t x) const {
+    return {rows.first + y * rows.row_bytes + 16 * x, rows.row_bytes};
+  }
 };
 
 // The running state of one group.
@@ -121,9 +159,9 @@ inline void UniformLanes(const GroupSums<V>& sums, typename V::M uniform[3]) {
   }
 }
 
-template <class V, bool Legacy>
+template <class V, bool Legacy, class Out>
 inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, const float* source,
-                       float* destination, std::int32_t lanes) {
+                       Out destination, std::int32_t lanes) {
   constexpr int N = V::N;
   using F = typename V::F;
   const F one = V::Set1(1.0f);
@@ -137,15 +175,28 @@ inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, con
     scale = V::Select(V::NonZero(sums.weight), V::Div(one, sums.weight), V::Zero());
     for (int c = 0; c < 3; ++c) keep[c] = V::FromBits(0);
   }
-  for (int c = 0; c < 3; ++c) {
-    keep[c] = V::Or(keep[c], V::Not(V::AtLeast(reach.spread[c], 0)));
-    const F blurred = V::Mul(V::SpreadF(scale, c), sums.colour[c]);
-    if (lanes == N) {
-      V::Store(destination + c * N, V::Select(keep[c], V::Load(source + c * N), blurred));
-    } else {
-      const typename V::M valid = ValidLanes<V>(lanes, c);
-      V::StoreWhere(destination + c * N, valid,
-                    V::Select(keep[c], V::LoadWhere(valid, source + c * N), blurred));
+  // Pixels take the group's three registers at once; a plane takes each as it is ready. (The
+  // plane form keeps its one loop: GCC inlines the column pass's shared blocks only so.)
+  if constexpr (std::is_same_v<Out, PixelsOut>) {
+    F values[3];
+    for (int c = 0; c < 3; ++c) {
+      keep[c] = V::Or(keep[c], V::Not(V::AtLeast(reach.spread[c], 0)));
+      const F blurred = V::Mul(V::SpreadF(scale, c), sums.colour[c]);
+      values[c] =
+          V::Select(keep[c], V::LoadWhere(ValidLanes<V>(lanes, c), source + c * N), blurred);
+    }
+    V::StorePixels(destination.at, values, lanes);
+  } else {
+    for (int c = 0; c < 3; ++c) {
+      keep[c] = V::Or(keep[c], V::Not(V::AtLeast(reach.spread[c], 0)));
+      const F blurred = V::Mul(V::SpreadF(scale, c), sums.colour[c]);
+      if (lanes == N) {
+        V::Store(destination + c * N, V::Select(keep[c], V::Load(source + c * N), blurred));
+      } else {
+        const typename V::M valid = ValidLanes<V>(lanes, c);
+        V::StoreWhere(destination + c * N, valid,
+                      V::Select(keep[c], V::LoadWhere(valid, source + c * N), blurred));
+      }
     }
   }
 }
@@ -154,8 +205,8 @@ inline void WriteGroup(const GroupSums<V>& sums, const GroupReach<V>& reach, con
 // distance d lie d * step floats away. `lanes` is B * N, or fewer for a lone group at the end of
 // a line, whose missing lanes are never read or written. Extent arrays give NO_RUN for
 // transparent and missing lanes.
-template <class V, bool Legacy, int B, bool TrackWeight>
-inline void BlurBlockWith(const TapTable& taps, const float* source, float* destination,
+template <class V, bool Legacy, int B, bool TrackWeight, class Out>
+inline void BlurBlockWith(const TapTable& taps, const float* source, Out destination,
                           std::ptrdiff_t step, const GroupReach<V> (&back)[B],
                           const GroupReach<V> (&forward)[B], std::int32_t lanes) {
   constexpr int N = V::N;
@@ -221,13 +272,13 @@ inline void BlurBlockWith(const TapTable& taps, const float* source, float* dest
   }
 
   for (int j = 0; j < B; ++j) {
-    WriteGroup<V, Legacy>(sums[j], back[j], source + 3 * j * N, destination + 3 * j * N,
+    WriteGroup<V, Legacy>(sums[j], back[j], source + 3 * j * N, PixelsOn(destination, j * N),
                           std::clamp(lanes - j * N, 0, N));
   }
 }
 
-template <class V, bool Legacy, int B>
-inline void BlurBlock(const TapTable& taps, const float* source, float* destination,
+template <class V, bool Legacy, int B, class Out>
+inline void BlurBlock(const TapTable& taps, const float* source, Out destination,
                       std::ptrdiff_t step, const std::int32_t* back_runs,
                       const std::int32_t* forward_runs, std::int32_t lanes) {
   constexpr int N = V::N;
@@ -244,13 +295,21 @@ inline void BlurBlock(const TapTable& taps, const float* source, float* destinat
   if (!any_opaque) {
     for (int j = 0; j < B; ++j) {
       const std::int32_t group_lanes = std::clamp(lanes - j * N, 0, N);
-      for (int c = 0; c < 3; ++c) {
-        const std::ptrdiff_t at = (3 * j + c) * N;
-        if (group_lanes == N) {
-          V::Store(destination + at, V::Load(source + at));
-        } else {
-          const typename V::M valid = ValidLanes<V>(group_lanes, c);
-          V::StoreWhere(destination + at, valid, V::LoadWhere(valid, source + at));
+      if constexpr (std::is_same_v<Out, PixelsOut>) {
+        typename V::F values[3];
+        for (int c = 0; c < 3; ++c) {
+          values[c] = V::LoadWhere(ValidLanes<V>(group_lanes, c), source + (3 * j + c) * N);
+        }
+        V::StorePixels(PixelsOn(destination, j * N).at, values, group_lanes);
+      } else {
+        for (int c = 0; c < 3; ++c) {
+          const std::ptrdiff_t at = (3 * j + c) * N;
+          if (group_lanes == N) {
+            V::Store(destination + at, V::Load(source + at));
+          } else {
+            const typename V::M valid = ValidLanes<V>(group_lanes, c);
+            V::StoreWhere(destination + at, valid, V::LoadWhere(valid, source + at));
+          }
         }
       }
     }
@@ -265,19 +324,19 @@ inline void BlurBlock(const TapTable& taps, const float* source, float* destinat
 
 // Runs the blocks of `count` adjacent pixels whose extents are given: blocks of B groups, then
 // single groups, then the lone partial group.
-template <class V, bool Legacy>
-inline void BlurSpan(const TapTable& taps, const float* source, float* destination,
+template <class V, bool Legacy, class Out>
+inline void BlurSpan(const TapTable& taps, const float* source, Out destination,
                      std::ptrdiff_t step, const std::int32_t* back_runs,
                      const std::int32_t* forward_runs, std::int32_t count) {
   constexpr int N = V::N;
   constexpr int B = Legacy ? V::LEGACY_BLOCK : V::CURRENT_BLOCK;
   std::int32_t i = 0;
   for (; i + B * N <= count; i += B * N) {
-    BlurBlock<V, Legacy, B>(taps, source + 3 * i, destination + 3 * i, step, back_runs + i,
+    BlurBlock<V, Legacy, B>(taps, source + 3 * i, PixelsOn(destination, i), step, back_runs + i,
                             forward_runs + i, B * N);
   }
   for (; i < count; i += N) {
-    BlurBlock<V, Legacy, 1>(taps, source + 3 * i, destination + 3 * i, step, back_runs + i,
+    BlurBlock<V, Legacy, 1>(taps, source + 3 * i, PixelsOn(destination, i), step, back_runs + i,
                             forward_runs + i, std::min(N, count - i));
   }
 }

@@ -63,8 +63,8 @@ void CurrentRow(const std::uint8_t* mask, const float* source, float* destinatio
   }
   if (band_count <= 0) return;
   WithStores<V>(width, height, [&](auto v) {
-    RowPass<decltype(v), false>(mask, source, destination, CurrentTaps(taps, radius), width, width,
-                                band_count, band_start);
+    RowPass<decltype(v), false>(mask, source, PlaneOutput{destination, width},
+                                CurrentTaps(taps, radius), width, width, band_count, band_start);
   });
 }
 
@@ -79,8 +79,9 @@ void CurrentColumn(const std::uint8_t* mask, const float* source, float* destina
   }
   if (band_count <= 0) return;
   WithStores<V>(width, height, [&](auto v) {
-    ColumnPass<decltype(v), false>(mask, source, destination, CurrentTaps(taps, radius), width,
-                                   height, band_count, height, band_start);
+    ColumnPass<decltype(v), false>(mask, source, PlaneOutput{destination, width},
+                                   CurrentTaps(taps, radius), width, height, band_count, height,
+                                   band_start);
   });
 }
 
@@ -95,8 +96,9 @@ void LegacyRow(const std::uint8_t* mask, const float* source, float* destination
   }
   if (column_count <= 0 || row_count <= 0) return;
   WithStores<V>(width, height, [&](auto v) {
-    RowPass<decltype(v), true>(mask, source, destination, LegacyTaps(taps, radius), width,
-                               column_count, row_count, band_start);
+    RowPass<decltype(v), true>(mask, source, PlaneOutput{destination, width},
+                               LegacyTaps(taps, radius), width, column_count, row_count,
+                               band_start);
   });
 }
 
@@ -112,15 +114,49 @@ void LegacyColumn(const std::uint8_t* mask, const float* source, float* destinat
   }
   if (column_count <= 0 || row_count <= 0) return;
   WithStores<V>(width, height, [&](auto v) {
-    ColumnPass<decltype(v), true>(mask, source, destination, LegacyTaps(taps, radius), width,
-                                  height, column_count, row_count, band_start);
+    ColumnPass<decltype(v), true>(mask, source, PlaneOutput{destination, width},
+                                  LegacyTaps(taps, radius), width, height, column_count, row_count,
+                                  band_start);
   });
+}
+
+// A frame's last current-mode pass, into its float pixels. Their rows are walked once, each
+// pixel's colour written between an alpha that stays, so the stores keep to the caches.
+template <class V>
+void CurrentRowToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                        std::int32_t width, std::int32_t height, std::int32_t band_count,
+                        std::int32_t band_start, std::int32_t radius,
+                        const FloatPixelRows& output) {
+  if (radius < 0) {
+    tavik::CurrentRowPassToPixels(mask, source, taps, width, height, band_count, band_start, radius,
+                                  output);
+    return;
+  }
+  if (band_count <= 0) return;
+  RowPass<V, false>(mask, source, PixelsOutput{output}, CurrentTaps(taps, radius), width, width,
+                    band_count, band_start);
+}
+
+template <class V>
+void CurrentColumnToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                           std::int32_t width, std::int32_t height, std::int32_t band_count,
+                           std::int32_t band_start, std::int32_t radius,
+                           const FloatPixelRows& output) {
+  if (radius < 0) {
+    tavik::CurrentColumnPassToPixels(mask, source, taps, width, height, band_count, band_start,
+                                     radius, output);
+    return;
+  }
+  if (band_count <= 0) return;
+  ColumnPass<V, false>(mask, source, PixelsOutput{output}, CurrentTaps(taps, radius), width, height,
+                       band_count, height, band_start);
 }
 
 // The pass set of one instruction set: what its file hands to FastPassSet.
 template <class V>
 PassSet PassesOver() {
-  return PassSet{&CurrentRow<V>, &CurrentColumn<V>, &LegacyRow<V>, &LegacyColumn<V>};
+  return PassSet{&CurrentRow<V>,   &CurrentColumn<V>,      &LegacyRow<V>,
+                 &LegacyColumn<V>, &CurrentRowToPixels<V>, &CurrentColumnToPixels<V>};
 }
 
 }  // namespace

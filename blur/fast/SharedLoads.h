@@ -102,8 +102,8 @@ inline bool ReachAlike(std::int32_t lanes, const std::int32_t (*back_runs)[Strid
 // and counted per lane, walking away from the block; a group's neighbour comparisons are the
 // counts between the two ends of its walk, and a non-zero difference clears its flag, as the
 // same comparisons do one by one in the walk.
-template <class V, bool Legacy, int Spacing>
-inline void BlurSharedBlock(const TapTable& taps, const float* source, float* destination,
+template <class V, bool Legacy, int Spacing, class Out>
+inline void BlurSharedBlock(const TapTable& taps, const float* source, Out destination,
                             std::ptrdiff_t step, const std::int32_t* back,
                             const std::int32_t* forward, const float* weights) {
   constexpr int N = V::N;
@@ -232,7 +232,10 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, float* de
   const GroupReach<V> every_lane = ReachOf<V>(reaches, radius);
   for (int j = 0; j < B; ++j) {
     const std::ptrdiff_t at = j * Spacing * step;
-    WriteGroup<V, Legacy>(sums[j], every_lane, source + at, destination + at, N);
+    // Spacing 1: groups a row apart (the column pass); otherwise Spacing pixels along a row.
+    const Out out =
+        Spacing == 1 ? RowsOn(destination, j, step) : PixelsOn(destination, j * Spacing);
+    WriteGroup<V, Legacy>(sums[j], every_lane, source + at, out, N);
   }
 }
 

@@ -213,21 +213,41 @@ TEST_F(FrameTest, RowLayoutDoesNotChangeTheResult) {
   }
 }
 
-// An output world smaller than the input receives only its own pixels of the full result.
-TEST_F(FrameTest, SmallerOutputGetsTheTopLeftOfTheResult) {
-  HostWorld input = PatternWorld(PixelDepth::BITS_8, 9, 7, Diagonal);
-  const HostWorld full = SmartBlur(input);
-  HostWorld small(PixelDepth::BITS_8, 5, 4, 8);
-  ASSERT_EQ(SmartRender(Frame(input, small)), PF_Err_NONE);
-  for (A_long y = 0; y < 4; ++y) {
-    for (A_long x = 0; x < 5; ++x) {
-      const PF_Pixel8& a = full.At8(x, y);
-      const PF_Pixel8& b = small.At8(x, y);
-      ASSERT_TRUE(a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue)
-          << x << "," << y;
+// An output world of another size than the input receives the full result where it has the
+// input's pixels and keeps its own elsewhere. A float output that holds the whole image takes the
+// last pass's results directly; a smaller one gets them through plane A.
+TEST_F(FrameTest, OutputOfAnotherSizeGetsTheResultWhereItOverlaps) {
+  struct Case {
+    PixelDepth depth;
+    A_long width;
+    A_long height;
+  };
+  const Case cases[] = {{PixelDepth::BITS_8, 5, 4},
+                        {PixelDepth::BITS_32, 5, 4},
+                        {PixelDepth::BITS_32, 9, 4},
+                        {PixelDepth::BITS_8, 12, 10},
+                        {PixelDepth::BITS_32, 12, 10}};
+  for (const Case& c : cases) {
+    HostWorld input = PatternWorld(c.depth, 9, 7, Diagonal);
+    const HostWorld full = SmartBlur(input);
+    HostWorld output(c.depth, c.width, c.height, 8);
+    const PixelValue untouched{1, 2, 3, 4};
+    for (A_long y = 0; y < c.height; ++y) {
+      for (A_long x = 0; x < c.width; ++x) output.Set(x, y, untouched);
     }
+    ASSERT_EQ(SmartRender(Frame(input, output)), PF_Err_NONE);
+    for (A_long y = 0; y < c.height; ++y) {
+      for (A_long x = 0; x < c.width; ++x) {
+        const PixelValue want = x < 9 && y < 7 ? full.Get(x, y) : untouched;
+        const PixelValue got = output.Get(x, y);
+        ASSERT_TRUE(got.alpha == want.alpha && got.red == want.red && got.green == want.green &&
+                    got.blue == want.blue)
+            << "depth " << int(c.depth) << ", output " << c.width << " x " << c.height << ", pixel "
+            << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(output.PaddingIntact());
   }
-  EXPECT_TRUE(small.PaddingIntact());
 }
 
 // The parameters' conversions, seen in the frames they produce.

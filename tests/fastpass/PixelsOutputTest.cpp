@@ -1,0 +1,180 @@
+// A frame's last current-mode pass may write its results straight into the output's float pixels.
+// Every form of it must store there exactly what its plane form stores in plane B, for red, green
+// and blue alone: alphas, padding and the pixels of other bands keep their bits, whatever the
+// row layout (padded, bottom-up) and however the bands are split.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PassImage.h"
+#include "blur/Kernels.h"
+#include "blur/PassSet.h"
+#include "support/Printers.h"
+
+namespace tavik {
+namespace {
+
+using testing::ColourKind;
+using testing::MaskKind;
+using testing::PassImage;
+
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FromBits(std::uint32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Words no pass writes: alpha is a NaN with its own payload, colour an ordinary number, so that a
+// stray store of any value shows.
+constexpr std::uint32_t ALPHA_WORD = 0xffc0ffeeu;
+constexpr std::uint32_t COLOUR_WORD = 0x3f5a5a5au;
+constexpr std::uint32_t PADDING_WORD = 0x7f0dd0ddu;
+
+// Float pixel rows of a width x height image: `padding` floats after each row, stored top-down or
+// bottom-up.
+struct PixelBuffer {
+  PixelBuffer(std::int32_t image_width, std::int32_t image_height, std::int32_t padding,
+              bool bottom_up)
+      : width(image_width), height(image_height), row_floats(4 * image_width + padding) {
+    words.assign(static_cast<std::size_t>(row_floats) * height, FromBits(PADDING_WORD));
+    for (std::int32_t y = 0; y < height; ++y) {
+      for (std::int32_t x = 0; x < width; ++x) {
+        float* pixel = Pixel(x, y);
+        pixel[0] = FromBits(ALPHA_WORD);
+        for (int c = 1; c < 4; ++c) pixel[c] = FromBits(COLOUR_WORD);
+      }
+    }
+    const std::ptrdiff_t row_bytes = std::ptrdiff_t{row_floats} * 4;
+    auto* first = reinterpret_cast<unsigned char*>(words.data());
+    rows = bottom_up ? FloatPixelRows{first + (height - 1) * row_bytes, -row_bytes}
+                     : FloatPixelRows{first, row_bytes};
+  }
+
+  float* Pixel(std::int32_t x, std::int32_t y) {
+    const std::int32_t stored_row = rows.row_bytes < 0 ? height - 1 - y : y;
+    return words.data() + std::ptrdiff_t{stored_row} * row_floats + 4 * x;
+  }
+
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t row_floats;
+  std::vector<float> words;
+  FloatPixelRows rows{};
+};
+
+struct Band {
+  std::int32_t start;
+  std::int32_t count;
+};
+
+std::vector<float> CurrentTaps(std::int32_t radius) {
+  std::vector<float> taps(static_cast<std::size_t>(radius) + 1);
+  BuildCurrentKernel(taps.data(), static_cast<float>(radius) + 0.37f, radius);
+  return taps;
+}
+
+class PixelsOutput : public ::testing::TestWithParam<PassLevel> {
+ protected:
+  void SetUp() override {
+    if (!PassLevelSupported(GetParam())) GTEST_SKIP() << "processor lacks this level";
+    passes_ = PassesFor(GetParam());
+  }
+
+  // The pass into pixels over `bands` against the plain plane pass over the same bands, whose
+  // results are laid into the pixels by hand.
+  void ExpectSame(bool rows, const PassImage& image, std::int32_t radius,
+                  const std::vector<Band>& bands, std::int32_t padding, bool bottom_up) {
+    const std::int32_t w = image.width;
+    const std::int32_t h = image.height;
+    const std::vector<float> taps = CurrentTaps(radius);
+    const PassSet plain = PassesFor(PassLevel::PLAIN);
+    std::vector<float> plane(image.colour.size(), FromBits(COLOUR_WORD));
+    PixelBuffer pixels(w, h, padding, bottom_up);
+    for (const Band& b : bands) {
+      const CurrentPassFn plain_pass = rows ? plain.current_row : plain.current_column;
+      plain_pass(image.mask.data(), image.colour.data(), plane.data(), taps.data(), w, h, b.count,
+                 b.start, radius);
+      const CurrentPassToPixelsFn pass =
+          rows ? passes_.current_row_to_pixels : passes_.current_column_to_pixels;
+      pass(image.mask.data(), image.colour.data(), taps.data(), w, h, b.count, b.start, radius,
+           pixels.rows);
+    }
+
+    std::vector<float> stored(plane.size());
+    bool others_kept = true;
+    for (std::int32_t y = 0; y < h; ++y) {
+      for (std::int32_t x = 0; x < w; ++x) {
+        const float* pixel = pixels.Pixel(x, y);
+        for (int c = 0; c < 3; ++c) stored[3 * (std::size_t(y) * w + x) + c] = pixel[c + 1];
+        others_kept = others_kept && BitsOf(pixel[0]) == ALPHA_WORD;
+      }
+      for (std::int32_t i = 4 * w; i < pixels.row_floats; ++i) {
+        others_kept = others_kept &&
+                      BitsOf(pixels.words[std::size_t(y) * pixels.row_floats + i]) == PADDING_WORD;
+      }
+    }
+    const std::string where = std::string(rows ? "row" : "column") + " pass, " + std::to_string(w) +
+                              " x " + std::to_string(h) + ", radius " + std::to_string(radius) +
+                              (bottom_up ? ", bottom-up" : "") + ", padding " +
+                              std::to_string(padding);
+    EXPECT_EQ(testing::FirstDifference(plane, stored, w), "") << where;
+    EXPECT_TRUE(others_kept) << where << ": an alpha or a padding word was written";
+    // FirstDifference lets any NaN stand for an expected NaN; the pixels outside the bands must
+    // keep their exact bits.
+    for (std::size_t i = 0; i < plane.size(); ++i) {
+      if (BitsOf(plane[i]) == COLOUR_WORD && BitsOf(stored[i]) != COLOUR_WORD) {
+        ADD_FAILURE() << where << ": float " << i << " written outside the bands";
+        break;
+      }
+    }
+  }
+
+  PassSet passes_{};
+  std::mt19937 random_{20261215};
+};
+
+// Sizes around the group (8 or 16 pixels), the block and the column strip, opaque and cut by
+// transparency, all of the image in shuffled bands or a middle band alone.
+TEST_P(PixelsOutput, StoresWhatThePlanePassStores) {
+  struct Size {
+    std::int32_t width;
+    std::int32_t height;
+  };
+  const Size sizes[] = {{1, 1},   {7, 9},   {16, 16}, {17, 15}, {33, 31},
+                        {65, 33}, {130, 9}, {9, 130}, {300, 12}};
+  const MaskKind masks[] = {MaskKind::OPAQUE, MaskKind::TRANSPARENT, MaskKind::HALF,
+                            MaskKind::ISOLATED, MaskKind::BLOBS};
+  for (const Size& size : sizes) {
+    for (const MaskKind mask : masks) {
+      const PassImage image =
+          testing::MakePassImage(size.width, size.height, mask, ColourKind::NOISE, random_);
+      SCOPED_TRACE(std::string("mask ") + testing::MaskName(mask));
+      for (const std::int32_t radius : {0, 1, 3, 8, 17, 40}) {
+        for (const bool rows : {true, false}) {
+          const std::int32_t lines = rows ? size.height : size.width;
+          const std::vector<Band> thirds{{lines / 3, lines - lines / 3}, {0, lines / 3}};
+          const std::vector<Band> middle{{lines / 3, (lines + 2) / 3}};
+          ExpectSame(rows, image, radius, thirds, 0, false);
+          ExpectSame(rows, image, radius, middle, 3, true);
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PixelsOutput,
+                         ::testing::Values(PassLevel::PLAIN, PassLevel::AVX2, PassLevel::AVX512),
+                         [](const auto& level) { return std::string(PassLevelName(level.param)); });
+
+}  // namespace
+}  // namespace tavik
