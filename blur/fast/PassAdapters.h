@@ -120,43 +120,35 @@ void LegacyColumn(const std::uint8_t* mask, const float* source, float* destinat
   });
 }
 
-// A frame's last current-mode pass, into its float pixels. Their rows are walked once, each
-// pixel's colour written between an alpha that stays, so the stores keep to the caches.
-template <class V>
-void CurrentRowToPixels(const std::uint8_t* mask, const float* source, const float* taps,
-                        std::int32_t width, std::int32_t height, std::int32_t band_count,
-                        std::int32_t band_start, std::int32_t radius,
-                        const FloatPixelRows& output) {
+// A frame's last current-mode pass, row (Rows) or column, into its float pixels. Their rows are
+// walked once, each pixel's colour written between an alpha that stays, so the stores keep to the
+// caches.
+template <class V, bool Rows>
+void CurrentToPixels(const std::uint8_t* mask, const float* source, const float* taps,
+                     std::int32_t width, std::int32_t height, std::int32_t band_count,
+                     std::int32_t band_start, std::int32_t radius, const FloatPixelRows& output) {
   if (radius < 0) {
-    tavik::CurrentRowPassToPixels(mask, source, taps, width, height, band_count, band_start, radius,
-                                  output);
+    const CurrentPassToPixelsFn plain =
+        Rows ? &tavik::CurrentRowPassToPixels : &tavik::CurrentColumnPassToPixels;
+    plain(mask, source, taps, width, height, band_count, band_start, radius, output);
     return;
   }
   if (band_count <= 0) return;
-  RowPass<V, false>(mask, source, PixelsOutput{output}, CurrentTaps(taps, radius), width, width,
-                    band_count, band_start);
-}
-
-template <class V>
-void CurrentColumnToPixels(const std::uint8_t* mask, const float* source, const float* taps,
-                           std::int32_t width, std::int32_t height, std::int32_t band_count,
-                           std::int32_t band_start, std::int32_t radius,
-                           const FloatPixelRows& output) {
-  if (radius < 0) {
-    tavik::CurrentColumnPassToPixels(mask, source, taps, width, height, band_count, band_start,
-                                     radius, output);
-    return;
+  const TapTable table = CurrentTaps(taps, radius);
+  if constexpr (Rows) {
+    RowPass<V, false>(mask, source, PixelsOutput{output}, table, width, width, band_count,
+                      band_start);
+  } else {
+    ColumnPass<V, false>(mask, source, PixelsOutput{output}, table, width, height, band_count,
+                         height, band_start);
   }
-  if (band_count <= 0) return;
-  ColumnPass<V, false>(mask, source, PixelsOutput{output}, CurrentTaps(taps, radius), width, height,
-                       band_count, height, band_start);
 }
 
 // The pass set of one instruction set: what its file hands to FastPassSet.
 template <class V>
 PassSet PassesOver() {
-  return PassSet{&CurrentRow<V>,   &CurrentColumn<V>,      &LegacyRow<V>,
-                 &LegacyColumn<V>, &CurrentRowToPixels<V>, &CurrentColumnToPixels<V>};
+  return PassSet{&CurrentRow<V>,   &CurrentColumn<V>,         &LegacyRow<V>,
+                 &LegacyColumn<V>, &CurrentToPixels<V, true>, &CurrentToPixels<V, false>};
 }
 
 }  // namespace
