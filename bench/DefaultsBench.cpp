@@ -69,9 +69,9 @@ void DefaultFrameThroughHost(benchmark::State& state) {
   state.SetLabel(PassLevelName(SelectPassLevel()));
 }
 
-// A block of `count` values such as the host lends the module for a work buffer: aligned to a huge
-// page and advised as huge pages. The passes alone walk the same kind of memory as the module's:
-// on small pages the column passes miss the address cache far more often.
+// A copy of `values` in a block such as the host lends the module for a work buffer: aligned to a
+// huge page and advised as huge pages. The passes alone walk the same kind of memory as the
+// module's: on small pages the column passes miss the address cache far more often.
 template <typename T>
 struct WorkBlock {
   template <typename Values>
