@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "PassImage.h"
+#include "blur/FloatBits.h"
 #include "blur/Kernels.h"
 #include "blur/PassSet.h"
 #include "support/Printers.h"
@@ -21,18 +21,6 @@ namespace {
 using testing::ColourKind;
 using testing::MaskKind;
 using testing::PassImage;
-
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FromBits(std::uint32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 // Words no pass writes: alpha is a NaN with its own payload, colour an ordinary number, so that a
 // stray store of any value shows.
@@ -46,12 +34,12 @@ struct PixelBuffer {
   PixelBuffer(std::int32_t image_width, std::int32_t image_height, std::int32_t padding,
               bool bottom_up)
       : width(image_width), height(image_height), row_floats(4 * image_width + padding) {
-    words.assign(static_cast<std::size_t>(row_floats) * height, FromBits(PADDING_WORD));
+    words.assign(static_cast<std::size_t>(row_floats) * height, FloatFromBits(PADDING_WORD));
     for (std::int32_t y = 0; y < height; ++y) {
       for (std::int32_t x = 0; x < width; ++x) {
         float* pixel = Pixel(x, y);
-        pixel[0] = FromBits(ALPHA_WORD);
-        for (int c = 1; c < 4; ++c) pixel[c] = FromBits(COLOUR_WORD);
+        pixel[0] = FloatFromBits(ALPHA_WORD);
+        for (int c = 1; c < 4; ++c) pixel[c] = FloatFromBits(COLOUR_WORD);
       }
     }
     const std::ptrdiff_t row_bytes = std::ptrdiff_t{row_floats} * 4;
@@ -98,7 +86,7 @@ class PixelsOutput : public ::testing::TestWithParam<PassLevel> {
     const std::int32_t h = image.height;
     const std::vector<float> taps = CurrentTaps(radius);
     const PassSet plain = PassesFor(PassLevel::PLAIN);
-    std::vector<float> plane(image.colour.size(), FromBits(COLOUR_WORD));
+    std::vector<float> plane(image.colour.size(), FloatFromBits(COLOUR_WORD));
     PixelBuffer pixels(w, h, padding, bottom_up);
     for (const Band& b : bands) {
       const CurrentPassFn plain_pass = rows ? plain.current_row : plain.current_column;
