@@ -69,6 +69,22 @@ void CurrentRowPass(const std::uint8_t* mask, const float* source, float* destin
   }
 }
 
+void CurrentRowPassFromPixels(const FloatPixelRows& input, std::uint8_t* mask, float* spare,
+                              float* destination, const float* taps, std::int32_t width,
+                              std::int32_t /*height*/, std::int32_t band_count,
+                              std::int32_t band_start, std::int32_t radius) {
+  float* colours = spare + 3 * std::ptrdiff_t{band_start} * width;
+  for (std::int32_t y = band_start; y < band_start + band_count; ++y) {
+    const std::ptrdiff_t row_start = std::ptrdiff_t{y} * width;
+    std::uint8_t* row_mask = mask + row_start;
+    TakeRow(input, y, width, colours, row_mask);
+    for (std::int32_t x = 0; x < width; ++x) {
+      BlurPixel(row_mask, colours, destination + 3 * (row_start + x), taps, x, Walk{1, x, width},
+                radius);
+    }
+  }
+}
+
 void CurrentColumnPass(const std::uint8_t* mask, const float* source, float* destination,
                        const float* taps, std::int32_t width, std::int32_t height,
                        std::int32_t band_count, std::int32_t band_start, std::int32_t radius) {

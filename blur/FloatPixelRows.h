@@ -1,9 +1,10 @@
 // Rows of float pixels outside the work buffers, as a host's float world holds them: alpha, red,
 // green and blue, four floats per pixel. A pass that writes them writes red, green and blue and
-// never alpha.
+// never alpha; a pass that reads them takes the colours and the opacity of each pixel.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tavik {
 
@@ -17,6 +18,23 @@ struct FloatPixelRows {
 // The red of pixel (x, y).
 inline float* RedOf(const FloatPixelRows& rows, std::ptrdiff_t x, std::ptrdiff_t y) {
   return reinterpret_cast<float*>(rows.first + y * rows.row_bytes + 16 * x) + 1;
+}
+
+// Whether a float alpha makes its pixel opaque: +0.0, -0.0 and NaN are transparent; every other
+// value, negatives included, is opaque. (Ordered comparisons are false for NaN.)
+inline bool OpaqueAlpha(float alpha) { return alpha < 0.0f || alpha > 0.0f; }
+
+// Row y's red, green and blue into `colours` (3 floats per pixel, as a plane's row holds them) and
+// its opacity into `mask` (1 for opaque, 0 for transparent), `width` pixels; the bits are kept.
+inline void TakeRow(const FloatPixelRows& rows, std::ptrdiff_t y, std::int32_t width,
+                    float* colours, std::uint8_t* mask) {
+  const float* pixel = reinterpret_cast<const float*>(rows.first + y * rows.row_bytes);
+  for (std::int32_t x = 0; x < width; ++x, pixel += 4) {
+    colours[3 * x] = pixel[1];
+    colours[3 * x + 1] = pixel[2];
+    colours[3 * x + 2] = pixel[3];
+    mask[x] = OpaqueAlpha(pixel[0]) ? 1 : 0;
+  }
 }
 
 }  // namespace tavik

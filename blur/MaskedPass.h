@@ -39,6 +39,16 @@ void CurrentColumnPassToPixels(const std::uint8_t* mask, const float* source, co
                                std::int32_t band_start, std::int32_t radius,
                                const FloatPixelRows& output);
 
+// The row pass of a float frame's first repetition, reading the input's float pixels instead of a
+// plane: each row's opacity goes into its row of `mask`, its colours into the first row of the
+// band in `spare` (a plane of the image's size, whose band rows the pass may overwrite), and the
+// row is blurred from there into `destination` as CurrentRowPass blurs it. So the frame needs no
+// copy of its input before the first pass.
+void CurrentRowPassFromPixels(const FloatPixelRows& input, std::uint8_t* mask, float* spare,
+                              float* destination, const float* taps, std::int32_t width,
+                              std::int32_t height, std::int32_t band_count, std::int32_t band_start,
+                              std::int32_t radius);
+
 // Legacy mode: taps[K + d] weights the neighbour at offset d, taps[K] the pixel itself. Each
 // visited sample is compared with the one visited before it; when none differs the window is
 // uniform and the pixel keeps its colour bit for bit. A comparison with NaN is no difference,

@@ -53,8 +53,9 @@ PassSet PassesFor(PassLevel level) {
     case PassLevel::PLAIN:
       break;
   }
-  return PassSet{CurrentRowPass,   CurrentColumnPass,      LegacyRowPass,
-                 LegacyColumnPass, CurrentRowPassToPixels, CurrentColumnPassToPixels};
+  return PassSet{CurrentRowPass,          CurrentColumnPass,      LegacyRowPass,
+                 LegacyColumnPass,        CurrentRowPassToPixels, CurrentColumnPassToPixels,
+                 CurrentRowPassFromPixels};
 }
 
 const char* PassLevelName(PassLevel level) {

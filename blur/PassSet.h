@@ -16,6 +16,11 @@ using CurrentPassToPixelsFn = void (*)(const std::uint8_t* mask, const float* so
                                        const float* taps, std::int32_t width, std::int32_t height,
                                        std::int32_t band_count, std::int32_t band_start,
                                        std::int32_t radius, const FloatPixelRows& output);
+using CurrentPassFromPixelsFn = void (*)(const FloatPixelRows& input, std::uint8_t* mask,
+                                         float* spare, float* destination, const float* taps,
+                                         std::int32_t width, std::int32_t height,
+                                         std::int32_t band_count, std::int32_t band_start,
+                                         std::int32_t radius);
 using LegacyPassFn = void (*)(const std::uint8_t* mask, const float* source, float* destination,
                               const float* taps, std::int32_t width, std::int32_t height,
                               std::int32_t column_count, std::int32_t row_count,
@@ -28,6 +33,7 @@ struct PassSet {
   LegacyPassFn legacy_column;
   CurrentPassToPixelsFn current_row_to_pixels;
   CurrentPassToPixelsFn current_column_to_pixels;
+  CurrentPassFromPixelsFn current_row_from_pixels;
 };
 
 // Instruction-set levels of the passes, lowest first. The plain forms are the baseline.

@@ -46,6 +46,14 @@ void RunCurrentBandsToPixels(CurrentPassToPixelsFn pass, const BandTable& bands,
   });
 }
 
+void RunCurrentRowBandsFromPixels(CurrentPassFromPixelsFn pass, const BandTable& row_bands,
+                                  const PixelPassBuffers& buffers, std::int32_t radius) {
+  RunSixBands([&](int i) {
+    pass(buffers.input, buffers.mask, buffers.spare, buffers.destination, buffers.taps,
+         buffers.width, buffers.height, row_bands.counts[i], row_bands.starts[i], radius);
+  });
+}
+
 void RunLegacyRowBands(LegacyPassFn pass, const BandTable& row_bands, const PassBuffers& buffers,
                        std::int32_t radius) {
   RunSixBands([&](int i) {

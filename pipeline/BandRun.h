@@ -21,6 +21,18 @@ struct PassBuffers {
   std::int32_t height;
 };
 
+// The inputs of a row pass that takes its source from a float frame's pixels: besides its
+// destination band it writes its rows of the mask and of `spare`.
+struct PixelPassBuffers {
+  FloatPixelRows input;
+  std::uint8_t* mask;
+  float* spare;
+  float* destination;
+  const float* taps;
+  std::int32_t width;
+  std::int32_t height;
+};
+
 // Current-mode row or column pass; band i gets (counts[i], starts[i], radius). Row passes take
 // the row table, column passes the column table.
 void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffers& buffers,
@@ -31,6 +43,10 @@ void RunCurrentBands(CurrentPassFn pass, const BandTable& bands, const PassBuffe
 void RunCurrentBandsToPixels(CurrentPassToPixelsFn pass, const BandTable& bands,
                              const PassBuffers& buffers, std::int32_t radius,
                              const FloatPixelRows& output);
+
+// Current-mode row pass from a frame's pixels over the row table.
+void RunCurrentRowBandsFromPixels(CurrentPassFromPixelsFn pass, const BandTable& row_bands,
+                                  const PixelPassBuffers& buffers, std::int32_t radius);
 
 // Legacy row pass over the row table: band i gets (width, counts[i], starts[i], K).
 void RunLegacyRowBands(LegacyPassFn pass, const BandTable& row_bands, const PassBuffers& buffers,

@@ -29,7 +29,15 @@ bool RunCurrentRepetitions(const CurrentPlan& plan, PassOrder order, const PassS
   for (std::int32_t i = 0; i < count; ++i) {
     const CurrentRepetition repetition = plan.Repetition(i);
     BuildCurrentKernel(work.taps, repetition.r, repetition.radius);
-    RunCurrentBands(first, first_bands, a_to_b, repetition.radius);
+    if (i == 0 && work.input_pixels != nullptr) {
+      RunCurrentRowBandsFromPixels(
+          passes.current_row_from_pixels, work.rows,
+          PixelPassBuffers{*work.input_pixels, work.mask, work.plane_a, work.plane_b, work.taps,
+                           work.width, work.height},
+          repetition.radius);
+    } else {
+      RunCurrentBands(first, first_bands, a_to_b, repetition.radius);
+    }
     if (i == count - 1 && work.output_pixels != nullptr) {
       RunCurrentBandsToPixels(second_to_pixels, second_bands, b_to_a, repetition.radius,
                               *work.output_pixels);
@@ -55,9 +63,13 @@ PF_Err RunCurrentMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_
   if (plan.LeavesCopy()) return PF_Err_NONE;
 
   const PassSet passes = SelectPasses();
-  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
-    return RunCurrentRepetitions(plan, order, passes, work);
-  });
+  // A plan whose walk runs no repetition still writes plane A back, so it needs the copy-in.
+  const FirstPass first = order == PassOrder::ROWS_THEN_COLUMNS && plan.RepetitionCount() > 0
+                              ? FirstPass::ROWS
+                              : FirstPass::NONE_OR_COLUMNS;
+  RunInWorkBuffers<Pixel>(
+      in_data, input, output, plan.TapsCount(), first,
+      [&](const LockedFrame& work) { return RunCurrentRepetitions(plan, order, passes, work); });
   return PF_Err_NONE;
 }
 

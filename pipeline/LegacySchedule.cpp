@@ -40,10 +40,12 @@ PF_Err RunLegacyMode(PF_InData* in_data, const PF_EffectWorld& input, const PF_E
                                         in_data->downsample_x.den});
   const PassOrder order = PassOrderFor(settings.bias_direction);
   const PassSet passes = SelectPasses();
-  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), [&](const LockedFrame& work) {
-    RunLegacyRepetitions(plan, settings.repeat_count, order, passes, work);
-    return false;
-  });
+  // The legacy passes always take plane A, so the frame is copied in first.
+  RunInWorkBuffers<Pixel>(in_data, input, output, plan.TapsCount(), FirstPass::NONE_OR_COLUMNS,
+                          [&](const LockedFrame& work) {
+                            RunLegacyRepetitions(plan, settings.repeat_count, order, passes, work);
+                            return false;
+                          });
   return PF_Err_NONE;
 }
 

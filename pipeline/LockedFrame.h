@@ -10,7 +10,7 @@
 namespace tavik {
 
 struct LockedFrame {
-  const std::uint8_t* mask;
+  std::uint8_t* mask;
   float* plane_a;
   float* plane_b;
   float* taps;
@@ -21,6 +21,9 @@ struct LockedFrame {
   // The output's pixels, when the last pass may write its results there itself (a float frame
   // whose output holds every pixel of the input); null otherwise.
   const FloatPixelRows* output_pixels;
+  // The input's pixels, when plane A and the mask are not filled and the first pass takes them
+  // from these rows itself (a float frame whose first pass is a row pass); null otherwise.
+  const FloatPixelRows* input_pixels;
 };
 
 }  // namespace tavik

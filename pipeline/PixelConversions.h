@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "TavikHostApi.h"
+#include "blur/FloatPixelRows.h"
 
 namespace tavik {
 
@@ -43,8 +44,7 @@ template <>
 struct PixelConversion<PF_PixelFloat> {
   static float ToPlane(float c) { return c; }
   static float FromPlane(float v) { return v; }
-  // +0.0, -0.0 and NaN are transparent; every other value, negatives included, is opaque.
-  static std::uint8_t Opacity(float alpha) { return alpha == 0.0f || std::isnan(alpha) ? 0 : 1; }
+  static std::uint8_t Opacity(float alpha) { return OpaqueAlpha(alpha) ? 1 : 0; }
 };
 
 }  // namespace tavik

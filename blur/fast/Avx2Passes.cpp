@@ -51,6 +51,34 @@ struct Avx2 {
                           _mm256_and_si256(skip_alpha, pixel_lanes), out[k]);
     }
   }
+  // The colours of 8 float pixels at `pixels` into `colours` as a group holds them, and their
+  // opacity (1 or 0, as OpaqueAlpha has it) into `opaque`. Each colour register is blended from
+  // two adjacent input registers, each input register holding two pixels.
+  static void TakePixels(const unsigned char* pixels, float* colours, std::uint8_t* opaque) {
+    const auto* in = reinterpret_cast<const float*>(pixels);
+    const F p[4] = {_mm256_loadu_ps(in), _mm256_loadu_ps(in + 8), _mm256_loadu_ps(in + 16),
+                    _mm256_loadu_ps(in + 24)};
+    _mm256_storeu_ps(
+        colours,
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(p[0], _mm256_setr_epi32(1, 2, 3, 5, 6, 7, 0, 0)),
+                        _mm256_permutevar8x32_ps(p[1], _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 1, 2)),
+                        0xC0));
+    _mm256_storeu_ps(
+        colours + 8,
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(p[1], _mm256_setr_epi32(3, 5, 6, 7, 0, 0, 0, 0)),
+                        _mm256_permutevar8x32_ps(p[2], _mm256_setr_epi32(0, 0, 0, 0, 1, 2, 3, 5)),
+                        0xF0));
+    _mm256_storeu_ps(
+        colours + 16,
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(p[2], _mm256_setr_epi32(6, 7, 0, 0, 0, 0, 0, 0)),
+                        _mm256_permutevar8x32_ps(p[3], _mm256_setr_epi32(0, 0, 1, 2, 3, 5, 6, 7)),
+                        0xFC));
+    for (int k = 0; k < 4; ++k) {
+      const auto alpha_bits = static_cast<std::uint32_t>(Bits(NonZero(p[k])));
+      opaque[2 * k] = static_cast<std::uint8_t>(alpha_bits & 1);
+      opaque[2 * k + 1] = static_cast<std::uint8_t>((alpha_bits >> 4) & 1);
+    }
+  }
   static void StoreWhere(float* p, M m, F v) { _mm256_maskstore_ps(p, _mm256_castps_si256(m), v); }
   static F Add(F a, F b) { return _mm256_add_ps(a, b); }
   // Lanes left out add -0.0, which leaves every value as it is (-0.0, infinities and NaN

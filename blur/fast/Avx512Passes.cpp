@@ -52,6 +52,25 @@ struct Avx512 {
                             _mm512_permutex2var_ps(first[k], from[k], second[k]));
     }
   }
+  // The colours of 16 float pixels at `pixels` into `colours` as a group holds them, and their
+  // opacity (1 or 0, as OpaqueAlpha has it) into `opaque`. Each colour register takes the pixels
+  // of two adjacent input registers; the alphas are gathered into one register and compared.
+  static void TakePixels(const unsigned char* pixels, float* colours, std::uint8_t* opaque) {
+    const auto* in = reinterpret_cast<const float*>(pixels);
+    const F p[4] = {_mm512_loadu_ps(in), _mm512_loadu_ps(in + 16), _mm512_loadu_ps(in + 32),
+                    _mm512_loadu_ps(in + 48)};
+    const I from[3] = {
+        _mm512_setr_epi32(1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21),
+        _mm512_setr_epi32(6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 22, 23, 25, 26),
+        _mm512_setr_epi32(11, 13, 14, 15, 17, 18, 19, 21, 22, 23, 25, 26, 27, 29, 30, 31)};
+    for (int c = 0; c < 3; ++c) {
+      _mm512_storeu_ps(colours + 16 * c, _mm512_permutex2var_ps(p[c], from[c], p[c + 1]));
+    }
+    const I alphas = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 0, 4, 8, 12, 16, 20, 24, 28);
+    const F alpha = _mm512_mask_blend_ps(0xFF00, _mm512_permutex2var_ps(p[0], alphas, p[1]),
+                                         _mm512_permutex2var_ps(p[2], alphas, p[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(opaque), _mm_maskz_set1_epi8(NonZero(alpha), 1));
+  }
   static F Add(F a, F b) { return _mm512_add_ps(a, b); }
   static F AddWhere(F sum, M m, F v) { return _mm512_mask_add_ps(sum, m, sum, v); }
   static F Mul(F a, F b) { return _mm512_mul_ps(a, b); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blur/FloatPixelRows.h"
 #include "blur/fast/GroupKernel.h"
 #include "blur/fast/RunExtents.h"
 #include "blur/fast/SharedLoads.h"
@@ -48,26 +49,66 @@ inline void BlurRowSpan(const TapTable& taps, const float* source, Out destinati
 // bench/TUNING.md has the command that measures it and the figures.
 constexpr std::int32_t ROW_CHUNK = 256;
 
-// Rows [row_start, row_start + row_count), columns [0, column_count) of each, into `output`
-// (PlaneOutput or PixelsOutput).
-template <class V, bool Legacy, class Output>
-void RowPass(const std::uint8_t* mask, const float* source, const Output& output,
-             const TapTable& taps, std::int32_t width, std::int32_t column_count,
-             std::int32_t row_count, std::int32_t row_start) {
+// A row pass's source rows in a plane.
+struct PlaneRows {
+  const float* plane;
+  std::int32_t width;
+  const float* Take(std::ptrdiff_t y) const { return plane + 3 * y * width; }
+  void Ahead(std::ptrdiff_t /*y*/, std::int32_t /*x0*/, std::int32_t /*count*/) const {}
+};
+
+// A row pass's source rows in a float frame's pixels: each row's colours are taken into one spare
+// row, which the caches keep while the row is blurred, and its opacity into the mask, a group at a
+// time (V::TakePixels) and the last pixels one by one. The next row's pixels are fetched a chunk
+// at a time while this one is blurred, so that reading the frame overlaps the arithmetic rather
+// than preceding it.
+template <class V>
+struct PixelRows {
+  FloatPixelRows pixels;
+  std::uint8_t* mask;
+  float* colours;
+  std::int32_t width;
+  std::ptrdiff_t end;  // one past the last row the pass takes
+  const float* Take(std::ptrdiff_t y) const {
+    const unsigned char* row = pixels.first + y * pixels.row_bytes;
+    std::uint8_t* row_mask = mask + y * width;
+    std::int32_t x = 0;
+    for (; x + V::N <= width; x += V::N) V::TakePixels(row + 16 * x, colours + 3 * x, row_mask + x);
+    TakeRow(FloatPixelRows{pixels.first + 16 * x, pixels.row_bytes}, y, width - x, colours + 3 * x,
+            row_mask + x);
+    return colours;
+  }
+  void Ahead(std::ptrdiff_t y, std::int32_t x0, std::int32_t count) const {
+    if (y + 1 >= end) return;
+    const unsigned char* next = pixels.first + (y + 1) * pixels.row_bytes;
+    for (std::ptrdiff_t b = 16 * std::ptrdiff_t{x0}; b < 16 * std::ptrdiff_t{x0 + count}; b += 64) {
+      __builtin_prefetch(next + b, 0, 2);
+    }
+  }
+};
+
+// Rows [row_start, row_start + row_count), columns [0, column_count) of each, from `rows`
+// (PlaneRows or PixelRows) into `output` (PlaneOutput or PixelsOutput).
+template <class V, bool Legacy, class Rows, class Output>
+void RowPass(const std::uint8_t* mask, const Rows& rows, const Output& output, const TapTable& taps,
+             std::int32_t width, std::int32_t column_count, std::int32_t row_count,
+             std::int32_t row_start) {
   static_assert(
       ROW_CHUNK % (V::N * V::CURRENT_BLOCK) == 0 && ROW_CHUNK % (V::N * V::LEGACY_BLOCK) == 0,
       "chunks hold whole blocks");
   std::int32_t back_runs[ROW_CHUNK + V::N];
   std::int32_t forward_runs[ROW_CHUNK + V::N];
   for (std::int32_t y = row_start; y < row_start + row_count; ++y) {
-    const std::ptrdiff_t row_first = std::ptrdiff_t{y} * width;
+    const float* source = rows.Take(y);
+    const std::uint8_t* row_mask = mask + std::ptrdiff_t{y} * width;
     std::int32_t last_gap = -1;
     for (std::int32_t x0 = 0; x0 < column_count; x0 += ROW_CHUNK) {
       const std::int32_t count = std::min(ROW_CHUNK, column_count - x0);
-      RowReach(mask + row_first, width, taps.radius, x0, count, last_gap, back_runs, forward_runs);
+      rows.Ahead(y, x0, count);
+      RowReach(row_mask, width, taps.radius, x0, count, last_gap, back_runs, forward_runs);
       for (std::int32_t i = count; i < count + V::N; ++i) back_runs[i] = forward_runs[i] = NO_RUN;
-      BlurRowSpan<V, Legacy>(taps, source + 3 * (row_first + x0), output.At(y, x0), back_runs,
-                             forward_runs, count);
+      BlurRowSpan<V, Legacy>(taps, source + 3 * x0, output.At(y, x0), back_runs, forward_runs,
+                             count);
     }
   }
 }

@@ -63,7 +63,7 @@ void CurrentRow(const std::uint8_t* mask, const float* source, float* destinatio
   }
   if (band_count <= 0) return;
   WithStores<V>(width, height, [&](auto v) {
-    RowPass<decltype(v), false>(mask, source, PlaneOutput{destination, width},
+    RowPass<decltype(v), false>(mask, PlaneRows{source, width}, PlaneOutput{destination, width},
                                 CurrentTaps(taps, radius), width, width, band_count, band_start);
   });
 }
@@ -96,7 +96,7 @@ void LegacyRow(const std::uint8_t* mask, const float* source, float* destination
   }
   if (column_count <= 0 || row_count <= 0) return;
   WithStores<V>(width, height, [&](auto v) {
-    RowPass<decltype(v), true>(mask, source, PlaneOutput{destination, width},
+    RowPass<decltype(v), true>(mask, PlaneRows{source, width}, PlaneOutput{destination, width},
                                LegacyTaps(taps, radius), width, column_count, row_count,
                                band_start);
   });
@@ -136,19 +136,40 @@ void CurrentToPixels(const std::uint8_t* mask, const float* source, const float*
   if (band_count <= 0) return;
   const TapTable table = CurrentTaps(taps, radius);
   if constexpr (Rows) {
-    RowPass<V, false>(mask, source, PixelsOutput{output}, table, width, width, band_count,
-                      band_start);
+    RowPass<V, false>(mask, PlaneRows{source, width}, PixelsOutput{output}, table, width, width,
+                      band_count, band_start);
   } else {
     ColumnPass<V, false>(mask, source, PixelsOutput{output}, table, width, height, band_count,
                          height, band_start);
   }
 }
 
+// A float frame's first row pass, from its pixels.
+template <class V>
+void CurrentRowFromPixels(const FloatPixelRows& input, std::uint8_t* mask, float* spare,
+                          float* destination, const float* taps, std::int32_t width,
+                          std::int32_t height, std::int32_t band_count, std::int32_t band_start,
+                          std::int32_t radius) {
+  if (radius < 0) {
+    tavik::CurrentRowPassFromPixels(input, mask, spare, destination, taps, width, height,
+                                    band_count, band_start, radius);
+    return;
+  }
+  if (band_count <= 0) return;
+  const PixelRows<V> rows{input, mask, spare + 3 * std::ptrdiff_t{band_start} * width, width,
+                          std::ptrdiff_t{band_start} + band_count};
+  WithStores<V>(width, height, [&](auto v) {
+    RowPass<decltype(v), false>(mask, rows, PlaneOutput{destination, width},
+                                CurrentTaps(taps, radius), width, width, band_count, band_start);
+  });
+}
+
 // The pass set of one instruction set: what its file hands to FastPassSet.
 template <class V>
 PassSet PassesOver() {
-  return PassSet{&CurrentRow<V>,   &CurrentColumn<V>,         &LegacyRow<V>,
-                 &LegacyColumn<V>, &CurrentToPixels<V, true>, &CurrentToPixels<V, false>};
+  return PassSet{&CurrentRow<V>,          &CurrentColumn<V>,         &LegacyRow<V>,
+                 &LegacyColumn<V>,        &CurrentToPixels<V, true>, &CurrentToPixels<V, false>,
+                 &CurrentRowFromPixels<V>};
 }
 
 }  // namespace

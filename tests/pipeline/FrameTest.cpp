@@ -119,18 +119,21 @@ TEST_F(FrameTest, AmountZeroIsAnExactCopyWithoutBuffers) {
 }
 
 // Amount 2 at a quarter of the width: the current mode's first radius is 0 and the legacy
-// window is the pixel itself, so the colour comes back unchanged through the buffers.
+// window is the pixel itself, so the colour comes back unchanged through the buffers (a float
+// frame too, whose first row pass would otherwise take the input itself: none runs).
 TEST_F(FrameTest, AmountBelowOnePixelAfterDownsamplingBlursNothing) {
-  for (const A_long legacy : {0, 1}) {
-    HostWorld input = PatternWorld(PixelDepth::BITS_16, 9, 8, Diagonal);
-    SetParams(Params{2.0, 100 << 16, 3, 1, legacy});
-    FrameSetup frame;
-    frame.downsample_x = PF_RationalScale{1, 4};
-    const HostWorld output = SmartBlur(input, &frame);
-    EXPECT_TRUE(SamePixels(input, output)) << "legacy " << legacy;
-    EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 4u);
-    // The taps are a single float.
-    EXPECT_EQ(host_.HostLedger().CallsNamed("host_new_handle").at(2).Arguments(), "size=4");
+  for (const PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32}) {
+    for (const A_long legacy : {0, 1}) {
+      HostWorld input = PatternWorld(depth, 9, 8, Diagonal);
+      SetParams(Params{2.0, 100 << 16, 3, 1, legacy});
+      FrameSetup frame;
+      frame.downsample_x = PF_RationalScale{1, 4};
+      const HostWorld output = SmartBlur(input, &frame);
+      EXPECT_TRUE(SamePixels(input, output)) << "depth " << int(depth) << " legacy " << legacy;
+      EXPECT_EQ(host_.HostLedger().CountOf("host_new_handle"), 4u);
+      // The taps are a single float.
+      EXPECT_EQ(host_.HostLedger().CallsNamed("host_new_handle").at(2).Arguments(), "size=4");
+    }
   }
 }
 

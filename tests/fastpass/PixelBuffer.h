@@ -1,0 +1,52 @@
+// Float pixel rows outside any plane, as a host's float world holds them, for the passes that
+// read or write a frame's pixels: every word starts as a pattern no pass writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "blur/FloatBits.h"
+#include "blur/FloatPixelRows.h"
+
+namespace tavik::testing {
+
+// Words no pass writes: alpha is a NaN with its own payload, colour an ordinary number, so that a
+// stray store of any value shows.
+constexpr std::uint32_t ALPHA_WORD = 0xffc0ffeeu;
+constexpr std::uint32_t COLOUR_WORD = 0x3f5a5a5au;
+constexpr std::uint32_t PADDING_WORD = 0x7f0dd0ddu;
+
+// Float pixel rows of a width x height image: `padding` floats after each row, stored top-down or
+// bottom-up.
+struct PixelBuffer {
+  PixelBuffer(std::int32_t image_width, std::int32_t image_height, std::int32_t padding,
+              bool bottom_up)
+      : width(image_width), height(image_height), row_floats(4 * image_width + padding) {
+    words.assign(static_cast<std::size_t>(row_floats) * height, FloatFromBits(PADDING_WORD));
+    for (std::int32_t y = 0; y < height; ++y) {
+      for (std::int32_t x = 0; x < width; ++x) {
+        float* pixel = Pixel(x, y);
+        pixel[0] = FloatFromBits(ALPHA_WORD);
+        for (int c = 1; c < 4; ++c) pixel[c] = FloatFromBits(COLOUR_WORD);
+      }
+    }
+    const std::ptrdiff_t row_bytes = std::ptrdiff_t{row_floats} * 4;
+    auto* first = reinterpret_cast<unsigned char*>(words.data());
+    rows = bottom_up ? FloatPixelRows{first + (height - 1) * row_bytes, -row_bytes}
+                     : FloatPixelRows{first, row_bytes};
+  }
+
+  float* Pixel(std::int32_t x, std::int32_t y) {
+    const std::int32_t stored_row = rows.row_bytes < 0 ? height - 1 - y : y;
+    return words.data() + std::ptrdiff_t{stored_row} * row_floats + 4 * x;
+  }
+
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t row_floats;
+  std::vector<float> words;
+  FloatPixelRows rows{};
+};
+
+}  // namespace tavik::testing
