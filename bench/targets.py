@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the module's speed targets from one run of tavik_pass_bench and the renderer's --stats:
+"""Prints the module's speed targets from tavik_pass_bench's results and the renderer's --stats:
 
   - a whole 4K frame at the defaults through the entry point / the same passes alone (<= 1.3);
   - OpenCV's separable filter on the opaque 4K frame, a row and a column pass at radius r, over
@@ -7,7 +7,9 @@
     >= 15 at r = 500);
   - OpenCV's pass over ours at radius 5, row and column, on the opaque 4K frame (>= 2).
 
-Usage: targets.py results.json R=RENDER_MS [R=RENDER_MS ...]"""
+A benchmark run with repetitions counts by its median; the other aggregates are left out.
+
+Usage: targets.py RESULTS.json [RESULTS.json ...] R=RENDER_MS [R=RENDER_MS ...]"""
 import json
 import re
 import sys
@@ -26,8 +28,9 @@ def verdict(ratio, target, at_most):
     return "met" if met else "NOT met"
 
 
-def main(path, render_ms):
-    runs = json.load(open(path))["benchmarks"]
+def main(paths, render_ms):
+    runs = [run for path in paths for run in json.load(open(path))["benchmarks"]
+            if run.get("run_type") != "aggregate" or run.get("aggregate_name") == "median"]
     through_host, alone, opencv, passes = {}, {}, {}, {}
     for run in runs:
         name, a = run["name"], args_of(run["name"])
@@ -67,4 +70,5 @@ def main(path, render_ms):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    main(sys.argv[1], {int(k): float(v) for k, v in (a.split("=") for a in sys.argv[2:])})
+    main([a for a in sys.argv[1:] if "=" not in a],
+         {int(k): float(v) for k, v in (a.split("=") for a in sys.argv[1:] if "=" in a)})

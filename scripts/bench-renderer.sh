@@ -11,7 +11,8 @@
 #     over the whole opaque 4K frame / tavikblur's render_ms at radius 50 and 500, and OpenCV's
 #     pass / ours at radius 5. These need the `bench` preset, which this script builds.
 # TAVIK_BENCH_FRAMES sets the sequence length (48 by default), TAVIK_BENCH_ROUNDS the turns of the
-# 4K comparison and of the render times beside OpenCV (3). Uses build/release; the frames are made
+# 4K comparison and of the render times beside OpenCV (3), TAVIK_BENCH_FRAME_TURNS those of the
+# frame through the host and its passes alone (7). Uses build/release; the frames are made
 # by oiiotool in a scratch folder that is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,7 +102,13 @@ for radius in 50 500; do
   printf 'render_ms at r = %d, %d turns: %s\n' "$radius" "${#times[@]}" "${times[*]}"
   render_args+=("$radius=$(median "${times[@]}")")
 done
+# A frame through the host and its passes alone take turns in a random order, several times each,
+# and count by their medians: the machine's other work then falls on both sides alike.
+OMP_WAIT_POLICY=passive "$repo/build/bench/bench/tavik_pass_bench" --benchmark_filter='DefaultFrame' \
+  --benchmark_repetitions="${TAVIK_BENCH_FRAME_TURNS:-7}" --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out=frame.json --benchmark_out_format=json > /dev/null
 OMP_WAIT_POLICY=passive "$repo/build/bench/bench/tavik_pass_bench" \
-  --benchmark_filter='DefaultFrame|OpenCvSepFilter/frame:2160/radius:(5|50|500)/|PassBenchmark/frame:2160/masked:0/radius:5/legacy:0/column:./fast:1' \
+  --benchmark_filter='OpenCvSepFilter/frame:2160/radius:(5|50|500)/|PassBenchmark/frame:2160/masked:0/radius:5/legacy:0/column:./fast:1' \
   --benchmark_out=module.json --benchmark_out_format=json > /dev/null
-python3 "$repo/bench/targets.py" module.json "${render_args[@]}"
+python3 "$repo/bench/targets.py" frame.json module.json "${render_args[@]}"
