@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "PassImage.h"
-#include "PixelBuffer.h"
+#include "PixelPassFixtures.h"
 #include "blur/FloatBits.h"
-#include "blur/Kernels.h"
 #include "blur/PassSet.h"
 #include "support/Printers.h"
 
 namespace tavik {
 namespace {
 
+using testing::Band;
 using testing::ColourKind;
+using testing::CurrentTaps;
 using testing::MaskKind;
 using testing::PassImage;
 using testing::PixelBuffer;
@@ -39,17 +40,6 @@ const float TRANSPARENT_ALPHAS[] = {0.0f, -0.0f, std::numeric_limits<float>::qui
                                     FloatFromBits(0xffc0ffeeu), FloatFromBits(0x7f800001u)};
 
 constexpr std::uint8_t MASK_SENTINEL = 0xa5;
-
-struct Band {
-  std::int32_t start;
-  std::int32_t count;
-};
-
-std::vector<float> CurrentTaps(std::int32_t radius) {
-  std::vector<float> taps(static_cast<std::size_t>(radius) + 1);
-  BuildCurrentKernel(taps.data(), static_cast<float>(radius) + 0.61f, radius);
-  return taps;
-}
 
 // The image's colours in float pixels whose alphas say what its mask says, walking the alpha
 // tables so that neighbours take different values.

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "PassImage.h"
-#include "PixelBuffer.h"
+#include "PixelPassFixtures.h"
 #include "blur/FloatBits.h"
-#include "blur/Kernels.h"
 #include "blur/PassSet.h"
 #include "support/Printers.h"
 
@@ -20,23 +19,14 @@ namespace tavik {
 namespace {
 
 using testing::ALPHA_WORD;
+using testing::Band;
 using testing::COLOUR_WORD;
 using testing::ColourKind;
+using testing::CurrentTaps;
 using testing::MaskKind;
 using testing::PADDING_WORD;
 using testing::PassImage;
 using testing::PixelBuffer;
-
-struct Band {
-  std::int32_t start;
-  std::int32_t count;
-};
-
-std::vector<float> CurrentTaps(std::int32_t radius) {
-  std::vector<float> taps(static_cast<std::size_t>(radius) + 1);
-  BuildCurrentKernel(taps.data(), static_cast<float>(radius) + 0.37f, radius);
-  return taps;
-}
 
 class PixelsOutput : public ::testing::TestWithParam<PassLevel> {
  protected:

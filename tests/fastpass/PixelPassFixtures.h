@@ -1,5 +1,6 @@
-// Float pixel rows outside any plane, as a host's float world holds them, for the passes that
-// read or write a frame's pixels: every word starts as a pattern no pass writes.
+// What the tests of the passes that read or write a frame's float pixels share: pixel rows outside
+// any plane, as a host's float world holds them, whose every word starts as a pattern no pass
+// writes; the bands a test splits an image into; current-mode taps of a radius.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "blur/FloatBits.h"
 #include "blur/FloatPixelRows.h"
+#include "blur/Kernels.h"
 
 namespace tavik::testing {
 
@@ -48,5 +50,17 @@ struct PixelBuffer {
   std::vector<float> words;
   FloatPixelRows rows{};
 };
+
+struct Band {
+  std::int32_t start;
+  std::int32_t count;
+};
+
+// Current-mode taps of a radius, from an r with a fraction, as a schedule's usually has.
+inline std::vector<float> CurrentTaps(std::int32_t radius) {
+  std::vector<float> taps(static_cast<std::size_t>(radius) + 1);
+  BuildCurrentKernel(taps.data(), static_cast<float>(radius) + 0.37f, radius);
+  return taps;
+}
 
 }  // namespace tavik::testing
