@@ -43,10 +43,10 @@ std::optional<FloatPixelRows> DirectInputPixels(const PF_EffectWorld& input, Fir
 }
 
 // Runs repetitions(const LockedFrame&) after copy-in (or with the input's pixels, which the first
-// pass then takes itself), with a taps buffer of taps_count floats,
-// then writes plane A back unless the repetitions answer that their last pass wrote the output's
-// pixels. When the host cannot provide a buffer, what was obtained is released and the output
-// keeps the host's copy of the input.
+// pass then takes itself), with a taps buffer of taps_count floats, then writes plane A back
+// unless the repetitions answer that their last pass wrote the output's pixels. When the host
+// cannot provide a buffer, what was obtained is released and the output keeps the host's copy of
+// the input.
 template <typename Pixel, typename Repetitions>
 void RunInWorkBuffers(PF_InData* in_data, const PF_EffectWorld& input, const PF_EffectWorld& output,
                       std::int64_t taps_count, FirstPass first, const Repetitions& repetitions) {
