@@ -16,9 +16,10 @@ void FrameWorlds::Prepare(const WorldShape& shape) {
   // The old pair goes first, so that two frames' worlds are never held at once.
   input_.reset();
   output_.reset();
-  // The caller fills the input world at once; the output world's first touch would otherwise fall
-  // in the host's copy inside the render, one thread taking every fault.
-  input_.emplace(shape, production ? PixelStart::UNFILLED : PixelStart::ZEROED);
+  // Committed pages cost less than the faults of a first touch: the output world's would fall in
+  // the host's copy inside the render, one thread taking every fault, and the input world's in
+  // the caller's fill.
+  input_.emplace(shape, production ? PixelStart::COMMITTED : PixelStart::ZEROED);
   output_.emplace(shape, production ? PixelStart::COMMITTED : PixelStart::ZEROED);
   ++allocations_;
 }

@@ -1,8 +1,8 @@
 // The input and output worlds of a host's frames. The test host makes both afresh for every frame,
 // pixels zeroed, so nothing of one frame can reach the next. The production host keeps them while
-// frames keep their shape and hands them over unfilled: the caller writes every input pixel and
-// the render writes every output pixel, so a fill would only cost a pass over each world and, on
-// a new block, its pages.
+// frames keep their shape and hands them over unfilled, their pages resident: the caller writes
+// every input pixel and the render writes every output pixel, so a fill would only cost a pass
+// over each world.
 #pragma once
 
 #include <cstddef>

@@ -83,7 +83,7 @@ HostWorld::HostWorld(const WorldShape& shape, PixelStart start) : shape_(shape) 
     for (A_long y = 0; y < shape_.height; ++y) std::memset(Row(y), 0, pixels);
     return;
   }
-  if (start == PixelStart::COMMITTED) CommitPages(block_.get(), block_bytes_);
+  CommitPages(block_.get(), block_bytes_);
   for (A_long y = 0; y < shape_.height; ++y) {
     std::memset(Row(y) + pixels, PADDING_SENTINEL, static_cast<std::size_t>(shape_.row_padding));
   }

@@ -44,11 +44,10 @@ struct PixelValue {
   double blue = 0.0;
 };
 
-// Whether a new world's pixels start zeroed, or hold whatever its memory held, for a caller that
-// writes every pixel before anything reads them. Padding always holds PADDING_SENTINEL.
-// COMMITTED is UNFILLED with every page already resident, as a host's frame buffers are before it
-// hands them to an effect.
-enum class PixelStart { ZEROED, UNFILLED, COMMITTED };
+// Whether a new world's pixels start zeroed, or hold whatever its memory held with every page
+// already resident, as a host's frame buffers are before it hands them to an effect, for a caller
+// that writes every pixel before anything reads them. Padding always holds PADDING_SENTINEL.
+enum class PixelStart { ZEROED, COMMITTED };
 
 // A world of pixels owned by the host. Pixels start zeroed, padding holds PADDING_SENTINEL.
 // Move-only: a copy would silently duplicate frames. 0 x 0 worlds are allowed and still have a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "inprocess_host/ThreadShares.h"
@@ -46,6 +47,16 @@ void CommitPages(unsigned char* bytes, std::size_t size) {
   constexpr std::size_t SHARE_MINIMUM = std::size_t{8} << 20;  // below it a thread costs more
   // Shares of whole pages, so that each thread writes the first byte of its own pages only.
   RunInShares(size, PAGE, SHARE_MINIMUM, [bytes](std::size_t begin, std::size_t end) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // The kernel maps the share's pages in one call, without a fault for each; only advice, so
+    // a kernel without it leaves the writes below to fault the pages in.
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes + begin);
+    const std::uintptr_t aligned = (first + PAGE - 1) / PAGE * PAGE;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(bytes + end) / PAGE * PAGE;
+    if (aligned < last) {
+      madvise(reinterpret_cast<void*>(aligned), last - aligned, MADV_POPULATE_WRITE);
+    }
+#endif
     for (std::size_t at = begin; at < end; at += PAGE) bytes[at] = 0;
   });
 }

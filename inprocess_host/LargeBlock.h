@@ -34,9 +34,10 @@ BlockBytes AllocateBlock(std::size_t size, BlockUse use);
 // no.
 void AdviseHugeFramePages(bool advise);
 
-// Makes the pages of `size` bytes at `bytes` resident, a share on each hardware thread, by writing
-// a zero into every page: the first touch of fresh memory costs far more than a write to resident
-// memory, and threads take their faults side by side.
+// Makes the pages of `size` bytes at `bytes` resident, a share on each hardware thread: the kernel
+// maps each share's pages in one call where it can, and a zero is written into every page. The
+// first touch of fresh memory costs far more than a write to resident memory, a fault for each
+// page costs more than the kernel's one call, and threads take their pages side by side.
 void CommitPages(unsigned char* bytes, std::size_t size);
 
 }  // namespace tavik::inprocess

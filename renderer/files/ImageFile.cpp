@@ -58,6 +58,8 @@ ImageFile ReadImageFile(const std::string& path) {
       throw RendererError("cannot read '" + path + "': not enough memory for its " +
                           std::to_string(held.image_bytes() >> 20) + " MB of pixels");
     }
+    // Otherwise each page faults in as the reader's copy first writes it, a dearer way in.
+    inprocess::CommitPages(part.memory.get(), held.image_bytes());
     part.pixels = OIIO::ImageBuf(held, part.memory.get());
     if (!input->read_image(subimage, 0, 0, held.nchannels, held.format, part.memory.get())) {
       throw RendererError("cannot read '" + path + "': the image is truncated or damaged (" +
