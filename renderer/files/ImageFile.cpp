@@ -58,7 +58,8 @@ ImageFile ReadImageFile(const std::string& path) {
       throw RendererError("cannot read '" + path + "': not enough memory for its " +
                           std::to_string(held.image_bytes() >> 20) + " MB of pixels");
     }
-    // Otherwise each page faults in as the reader's copy first writes it, a dearer way in.
+    // Committed before the read: the reader's copy would otherwise take a fault on each page as
+    // it first writes it, which costs more than the kernel mapping the pages in one call.
     inprocess::CommitPages(part.memory.get(), held.image_bytes());
     part.pixels = OIIO::ImageBuf(held, part.memory.get());
     if (!input->read_image(subimage, 0, 0, held.nchannels, held.format, part.memory.get())) {
