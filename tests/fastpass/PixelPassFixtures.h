@@ -1,12 +1,14 @@
 // What the tests of the passes that read or write a frame's float pixels share: pixel rows outside
 // any plane, as a host's float world holds them, whose every word starts as a pattern no pass
-// writes; the bands a test splits an image into; current-mode taps of a radius.
+// writes; the sizes and masks of their cases; the bands a test splits an image into; current-mode
+// taps of a radius.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "PassImage.h"
 #include "blur/FloatBits.h"
 #include "blur/FloatPixelRows.h"
 #include "blur/Kernels.h"
@@ -50,6 +52,15 @@ struct PixelBuffer {
   std::vector<float> words;
   FloatPixelRows rows{};
 };
+
+struct ImageSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// Opaque, transparent, and cut by transparency in a few ways.
+inline constexpr MaskKind PIXEL_PASS_MASKS[] = {
+    MaskKind::OPAQUE, MaskKind::TRANSPARENT, MaskKind::HALF, MaskKind::ISOLATED, MaskKind::BLOBS};
 
 struct Band {
   std::int32_t start;

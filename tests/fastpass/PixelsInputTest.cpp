@@ -119,15 +119,10 @@ class PixelsInput : public ::testing::TestWithParam<PassLevel> {
 // Widths around the group (8 or 16 pixels) and the chunk, opaque and cut by transparency, all of
 // the image in shuffled bands or a middle band alone.
 TEST_P(PixelsInput, TakesWhatTheCopyInTakesAndBlursIt) {
-  struct Size {
-    std::int32_t width;
-    std::int32_t height;
-  };
-  const Size sizes[] = {{1, 1}, {7, 9}, {8, 3}, {16, 4}, {17, 5}, {33, 7}, {130, 4}, {300, 6}};
-  const MaskKind masks[] = {MaskKind::OPAQUE, MaskKind::TRANSPARENT, MaskKind::HALF,
-                            MaskKind::ISOLATED, MaskKind::BLOBS};
-  for (const Size& size : sizes) {
-    for (const MaskKind mask : masks) {
+  const testing::ImageSize sizes[] = {{1, 1},  {7, 9},  {8, 3},   {16, 4},
+                                      {17, 5}, {33, 7}, {130, 4}, {300, 6}};
+  for (const testing::ImageSize& size : sizes) {
+    for (const MaskKind mask : testing::PIXEL_PASS_MASKS) {
       const PassImage image =
           testing::MakePassImage(size.width, size.height, mask, ColourKind::NOISE, random_);
       SCOPED_TRACE(std::string("mask ") + testing::MaskName(mask));

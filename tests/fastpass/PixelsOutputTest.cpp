@@ -91,16 +91,10 @@ class PixelsOutput : public ::testing::TestWithParam<PassLevel> {
 // Sizes around the group (8 or 16 pixels), the block and the column strip, opaque and cut by
 // transparency, all of the image in shuffled bands or a middle band alone.
 TEST_P(PixelsOutput, StoresWhatThePlanePassStores) {
-  struct Size {
-    std::int32_t width;
-    std::int32_t height;
-  };
-  const Size sizes[] = {{1, 1},   {7, 9},   {16, 16}, {17, 15}, {33, 31},
-                        {65, 33}, {130, 9}, {9, 130}, {300, 12}};
-  const MaskKind masks[] = {MaskKind::OPAQUE, MaskKind::TRANSPARENT, MaskKind::HALF,
-                            MaskKind::ISOLATED, MaskKind::BLOBS};
-  for (const Size& size : sizes) {
-    for (const MaskKind mask : masks) {
+  const testing::ImageSize sizes[] = {{1, 1},   {7, 9},   {16, 16}, {17, 15}, {33, 31},
+                                      {65, 33}, {130, 9}, {9, 130}, {300, 12}};
+  for (const testing::ImageSize& size : sizes) {
+    for (const MaskKind mask : testing::PIXEL_PASS_MASKS) {
       const PassImage image =
           testing::MakePassImage(size.width, size.height, mask, ColourKind::NOISE, random_);
       SCOPED_TRACE(std::string("mask ") + testing::MaskName(mask));
