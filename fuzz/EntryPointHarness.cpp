@@ -11,12 +11,14 @@
 #include "fuzz/PixelSource.h"
 #include "fuzz/WorldComparison.h"
 #include "host/EntryPoint.h"
+#include "inprocess_host/DifferingMembers.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
 
 namespace tavik::fuzz {
 namespace {
 
+using inprocess::DifferingMembers;
 using inprocess::FrameSetup;
 using inprocess::Holding;
 using inprocess::HostWorld;
@@ -69,6 +71,13 @@ class Script {
     if (!holds) failures_.push_back(what);
   }
 
+  void ExpectNoneWritten(const std::vector<std::string>& members, const std::string& name) {
+    if (members.empty()) return;
+    std::string list;
+    for (const std::string& member : members) list += (list.empty() ? "" : ", ") + member;
+    failures_.push_back(name + ": out_data written (" + list + ")");
+  }
+
   void RunCommand(Command command) {
     const std::optional<PlannedFault> fault = DecodeFault(in_);
     host_.HostLedger().ClearCalls();
@@ -116,9 +125,9 @@ class Script {
         const A_long selector = in_.Pick(OTHER_SELECTORS);
         name = "selector " + std::to_string(selector);
         err = host_.Send(selector);
+        // Members only: the padding of a value-initialised record need not be zero.
         const PF_OutData untouched{};
-        Expect(std::memcmp(&host_.LastOutData(), &untouched, sizeof untouched) == 0,
-               name + ": out_data written");
+        ExpectNoneWritten(DifferingMembers(host_.LastOutData(), untouched), name);
         answered_by_handler = false;
         break;
       }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inprocess_host/CallGuard.h"
+#include "inprocess_host/DifferingMembers.h"
 #include "inprocess_host/HostCallbacks.h"
 #include "inprocess_host/TrapSlots.h"
 #include "inprocess_host/WorldCopy.h"
@@ -18,12 +19,11 @@ std::string TimeText(A_long time, A_long time_step, A_u_long time_scale) {
          " scale=" + std::to_string(time_scale);
 }
 
+// Member by member: the padding of a record the module cleared need not be zero.
 bool AllZero(const PF_ParamDef& param) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&param);
-  for (std::size_t i = 0; i < sizeof param; ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return true;
+  PF_ParamDef zero;
+  std::memset(&zero, 0, sizeof zero);
+  return DifferingMembers(param, zero).empty();
 }
 
 PF_Err AddParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def) {
@@ -99,8 +99,8 @@ PF_Err CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* param) {
   InProcessHost& host = *call.Host();
   if (!call.RefMatches(effect_ref)) return call.Answer(PF_Err_BAD_CALLBACK_PARAM);
   if (found < 0) {
-    // A record still all zero is one whose check-out failed or never happened: checking it in
-    // releases nothing, like freeing a null pointer.
+    // A record whose members are still all zero is one whose check-out failed or never
+    // happened: checking it in releases nothing, like freeing a null pointer.
     if (param != nullptr && AllZero(*param)) {
       call.Note("nothing checked out");
       return call.Answer(PF_Err_NONE);

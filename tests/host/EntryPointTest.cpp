@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -8,26 +9,32 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "RecordingParamsHost.h"
 #include "TavikHostApi.h"
 #include "host/EntryPoint.h"
+#include "inprocess_host/DifferingMembers.h"
 
 namespace tavik {
 namespace {
 
 using testing::RecordingParamsHost;
 
+// Every byte of the record, padding included, set to `byte`: the record is filled where it lives,
+// since a copy need not carry its padding along.
 template <typename Record>
-Record Pattern(unsigned char byte) {
-  Record record;
+void Fill(Record& record, unsigned char byte) {
   std::memset(&record, byte, sizeof record);
-  return record;
 }
 
+// Whether every byte of `record`, padding included, still holds the byte it was filled with, so
+// that nothing at all was stored into it. A record the module writes is compared member by member
+// instead: a store into a member may change the padding beside it.
 template <typename Record>
-bool SameBytes(const Record& a, const Record& b) {
-  return std::memcmp(&a, &b, sizeof(Record)) == 0;
+bool StillFilledWith(const Record& record, unsigned char byte) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  return std::all_of(bytes, bytes + sizeof record, [byte](unsigned char b) { return b == byte; });
 }
 
 class UnroutedSelector : public ::testing::TestWithParam<PF_Cmd> {};
@@ -35,26 +42,24 @@ class UnroutedSelector : public ::testing::TestWithParam<PF_Cmd> {};
 // The records are filled with a pattern whose pointers lead nowhere: reading through any of them,
 // or writing any byte, shows.
 TEST_P(UnroutedSelector, AnswersNoneAndTouchesNothing) {
-  PF_InData in_data = Pattern<PF_InData>(0xA5);
-  PF_OutData out_data = Pattern<PF_OutData>(0x5A);
-  PF_LayerDef output = Pattern<PF_LayerDef>(0x3C);
-  PF_ParamDef param = Pattern<PF_ParamDef>(0xC3);
-  PF_ParamDef* params[] = {&param};
+  PF_InData in_data;
+  PF_OutData out_data;
+  PF_LayerDef output;
+  PF_ParamDef param;
   unsigned char extra[64];
-  std::memset(extra, 0x69, sizeof extra);
-  const PF_InData in_before = in_data;
-  const PF_OutData out_before = out_data;
-  const PF_LayerDef output_before = output;
-  const PF_ParamDef param_before = param;
+  Fill(in_data, 0xA5);
+  Fill(out_data, 0x5A);
+  Fill(output, 0x3C);
+  Fill(param, 0xC3);
+  Fill(extra, 0x69);
+  PF_ParamDef* params[] = {&param};
 
   EXPECT_EQ(entryPointFunc(GetParam(), &in_data, &out_data, params, &output, extra), PF_Err_NONE);
-  EXPECT_TRUE(SameBytes(in_data, in_before));
-  EXPECT_TRUE(SameBytes(out_data, out_before));
-  EXPECT_TRUE(SameBytes(output, output_before));
-  EXPECT_TRUE(SameBytes(param, param_before));
-  for (unsigned char byte : extra) {
-    ASSERT_EQ(byte, 0x69);
-  }
+  EXPECT_TRUE(StillFilledWith(in_data, 0xA5));
+  EXPECT_TRUE(StillFilledWith(out_data, 0x5A));
+  EXPECT_TRUE(StillFilledWith(output, 0x3C));
+  EXPECT_TRUE(StillFilledWith(param, 0xC3));
+  EXPECT_TRUE(StillFilledWith(extra, 0x69));
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryPoint, UnroutedSelector,
@@ -63,8 +68,10 @@ INSTANTIATE_TEST_SUITE_P(EntryPoint, UnroutedSelector,
 
 TEST(GlobalSetup, WritesVersionAndFlagsAndNothingElse) {
   // Global setup reads nothing of PF_InData, so a record of wild pointers must do.
-  PF_InData in_data = Pattern<PF_InData>(0xA5);
-  PF_OutData out_data = Pattern<PF_OutData>(0x5A);
+  PF_InData in_data;
+  PF_OutData out_data;
+  Fill(in_data, 0xA5);
+  Fill(out_data, 0x5A);
   PF_OutData expected = out_data;
   expected.my_version = 0x90000;
   expected.out_flags = 0x6000040;
@@ -75,7 +82,8 @@ TEST(GlobalSetup, WritesVersionAndFlagsAndNothingElse) {
   EXPECT_EQ(out_data.my_version, 0x90000u);
   EXPECT_EQ(out_data.out_flags, 0x6000040);
   EXPECT_EQ(out_data.out_flags2, 0x1400);
-  EXPECT_TRUE(SameBytes(out_data, expected)) << "a byte outside the three fields changed";
+  EXPECT_EQ(inprocess::DifferingMembers(out_data, expected), std::vector<std::string>{})
+      << "members other than the three changed";
 }
 
 struct Thrown {

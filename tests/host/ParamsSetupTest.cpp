@@ -8,6 +8,7 @@
 #include "TavikHostApi.h"
 #include "host/EntryPoint.h"
 #include "host/StringTable.h"
+#include "inprocess_host/DifferingMembers.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
 
@@ -94,13 +95,7 @@ TEST(ParamsSetup, AddsTheFiveDefinitionsInIndexOrder) {
     EXPECT_EQ(added.def.param_type, expected[i].param_type);
     EXPECT_EQ(added.def.uu.id, expected[i].uu.id);
     EXPECT_STREQ(added.def.name, expected[i].name);
-    const auto* actual_bytes = reinterpret_cast<const unsigned char*>(&added.def);
-    const auto* expected_bytes = reinterpret_cast<const unsigned char*>(&expected[i]);
-    for (std::size_t b = 0; b < sizeof(PF_ParamDef); ++b) {
-      ASSERT_EQ(actual_bytes[b], expected_bytes[b])
-          << "first difference at byte " << b << " of PF_ParamDef (union at "
-          << offsetof(PF_ParamDef, u) << ")";
-    }
+    EXPECT_EQ(inprocess::DifferingMembers(added.def, expected[i]), std::vector<std::string>{});
   }
 }
 
@@ -159,7 +154,8 @@ TEST_P(ParamsSetupFailure, StopsAtTheFailingCallAndLeavesNumParams) {
   EXPECT_EQ(entryPointFunc(PF_Cmd_PARAMS_SETUP, host.InData(), &out, nullptr, nullptr, nullptr),
             failure.code);
   EXPECT_EQ(host.AddedParams().size(), failure.failing_call + 1);
-  EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << "PF_OutData must stay as it was";
+  EXPECT_EQ(inprocess::DifferingMembers(out, before), std::vector<std::string>{})
+      << "PF_OutData must stay as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(AddParam, ParamsSetupFailure,
