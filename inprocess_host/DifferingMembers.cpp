@@ -26,82 +26,80 @@ class Comparison {
 // The member's path is its name.
 #define TAVIK_COMPARE(member) comparison.Member(#member, a.member, b.member)
 
-void CompareLayer(Comparison& comparison, const PF_ParamDefUnion& a, const PF_ParamDefUnion& b) {
-  TAVIK_COMPARE(ld.reserved0);
-  TAVIK_COMPARE(ld.reserved1);
-  TAVIK_COMPARE(ld.world_flags);
-  TAVIK_COMPARE(ld.data);
-  TAVIK_COMPARE(ld.rowbytes);
-  TAVIK_COMPARE(ld.width);
-  TAVIK_COMPARE(ld.height);
-  TAVIK_COMPARE(ld.extent_hint);
-  TAVIK_COMPARE(ld.platform_ref);
-  TAVIK_COMPARE(ld.reserved_long1);
-  TAVIK_COMPARE(ld.reserved_long4);
-  TAVIK_COMPARE(ld.pix_aspect_ratio);
-  TAVIK_COMPARE(ld.reserved_long2);
-  TAVIK_COMPARE(ld.origin_x);
-  TAVIK_COMPARE(ld.origin_y);
-  TAVIK_COMPARE(ld.reserved_long3);
-  TAVIK_COMPARE(ld.dephault);
+void CompareLayer(Comparison& comparison, const PF_ParamDef& a, const PF_ParamDef& b) {
+  TAVIK_COMPARE(u.ld.reserved0);
+  TAVIK_COMPARE(u.ld.reserved1);
+  TAVIK_COMPARE(u.ld.world_flags);
+  TAVIK_COMPARE(u.ld.data);
+  TAVIK_COMPARE(u.ld.rowbytes);
+  TAVIK_COMPARE(u.ld.width);
+  TAVIK_COMPARE(u.ld.height);
+  TAVIK_COMPARE(u.ld.extent_hint);
+  TAVIK_COMPARE(u.ld.platform_ref);
+  TAVIK_COMPARE(u.ld.reserved_long1);
+  TAVIK_COMPARE(u.ld.reserved_long4);
+  TAVIK_COMPARE(u.ld.pix_aspect_ratio);
+  TAVIK_COMPARE(u.ld.reserved_long2);
+  TAVIK_COMPARE(u.ld.origin_x);
+  TAVIK_COMPARE(u.ld.origin_y);
+  TAVIK_COMPARE(u.ld.reserved_long3);
+  TAVIK_COMPARE(u.ld.dephault);
 }
 
-void CompareSlider(Comparison& comparison, const PF_ParamDefUnion& a, const PF_ParamDefUnion& b) {
-  TAVIK_COMPARE(sd.value);
-  TAVIK_COMPARE(sd.value_str);
-  TAVIK_COMPARE(sd.value_desc);
-  TAVIK_COMPARE(sd.valid_min);
-  TAVIK_COMPARE(sd.valid_max);
-  TAVIK_COMPARE(sd.slider_min);
-  TAVIK_COMPARE(sd.slider_max);
-  TAVIK_COMPARE(sd.dephault);
+void CompareSlider(Comparison& comparison, const PF_ParamDef& a, const PF_ParamDef& b) {
+  TAVIK_COMPARE(u.sd.value);
+  TAVIK_COMPARE(u.sd.value_str);
+  TAVIK_COMPARE(u.sd.value_desc);
+  TAVIK_COMPARE(u.sd.valid_min);
+  TAVIK_COMPARE(u.sd.valid_max);
+  TAVIK_COMPARE(u.sd.slider_min);
+  TAVIK_COMPARE(u.sd.slider_max);
+  TAVIK_COMPARE(u.sd.dephault);
 }
 
-void CompareFixedSlider(Comparison& comparison, const PF_ParamDefUnion& a,
-                        const PF_ParamDefUnion& b) {
-  TAVIK_COMPARE(fd.value);
-  TAVIK_COMPARE(fd.value_str);
-  TAVIK_COMPARE(fd.value_desc);
-  TAVIK_COMPARE(fd.valid_min);
-  TAVIK_COMPARE(fd.valid_max);
-  TAVIK_COMPARE(fd.slider_min);
-  TAVIK_COMPARE(fd.slider_max);
-  TAVIK_COMPARE(fd.dephault);
-  TAVIK_COMPARE(fd.precision);
-  TAVIK_COMPARE(fd.display_flags);
+void CompareFixedSlider(Comparison& comparison, const PF_ParamDef& a, const PF_ParamDef& b) {
+  TAVIK_COMPARE(u.fd.value);
+  TAVIK_COMPARE(u.fd.value_str);
+  TAVIK_COMPARE(u.fd.value_desc);
+  TAVIK_COMPARE(u.fd.valid_min);
+  TAVIK_COMPARE(u.fd.valid_max);
+  TAVIK_COMPARE(u.fd.slider_min);
+  TAVIK_COMPARE(u.fd.slider_max);
+  TAVIK_COMPARE(u.fd.dephault);
+  TAVIK_COMPARE(u.fd.precision);
+  TAVIK_COMPARE(u.fd.display_flags);
 }
 
-void CompareCheckBox(Comparison& comparison, const PF_ParamDefUnion& a, const PF_ParamDefUnion& b) {
-  TAVIK_COMPARE(bd.value);
-  TAVIK_COMPARE(bd.dephault);
-  TAVIK_COMPARE(bd.reserved);
-  TAVIK_COMPARE(bd.reserved1);
-  TAVIK_COMPARE(bd.u.nameptr);
+void CompareCheckBox(Comparison& comparison, const PF_ParamDef& a, const PF_ParamDef& b) {
+  TAVIK_COMPARE(u.bd.value);
+  TAVIK_COMPARE(u.bd.dephault);
+  TAVIK_COMPARE(u.bd.reserved);
+  TAVIK_COMPARE(u.bd.reserved1);
+  TAVIK_COMPARE(u.bd.u.nameptr);
 }
 
-void ComparePopup(Comparison& comparison, const PF_ParamDefUnion& a, const PF_ParamDefUnion& b) {
-  TAVIK_COMPARE(pd.value);
-  TAVIK_COMPARE(pd.num_choices);
-  TAVIK_COMPARE(pd.dephault);
-  TAVIK_COMPARE(pd.u.namesptr);
+void ComparePopup(Comparison& comparison, const PF_ParamDef& a, const PF_ParamDef& b) {
+  TAVIK_COMPARE(u.pd.value);
+  TAVIK_COMPARE(u.pd.num_choices);
+  TAVIK_COMPARE(u.pd.dephault);
+  TAVIK_COMPARE(u.pd.u.namesptr);
 }
 
-void CompareFloatSlider(Comparison& comparison, const PF_ParamDefUnion& a,
-                        const PF_ParamDefUnion& b) {
-  TAVIK_COMPARE(fs_d.value);
-  TAVIK_COMPARE(fs_d.phase);
-  TAVIK_COMPARE(fs_d.value_desc);
-  TAVIK_COMPARE(fs_d.valid_min);
-  TAVIK_COMPARE(fs_d.valid_max);
-  TAVIK_COMPARE(fs_d.slider_min);
-  TAVIK_COMPARE(fs_d.slider_max);
-  TAVIK_COMPARE(fs_d.dephault);
-  TAVIK_COMPARE(fs_d.precision);
-  TAVIK_COMPARE(fs_d.display_flags);
-  TAVIK_COMPARE(fs_d.fs_flags);
-  TAVIK_COMPARE(fs_d.curve_tolerance);
-  TAVIK_COMPARE(fs_d.useExponent);
-  TAVIK_COMPARE(fs_d.exponent);
+void CompareFloatSlider(Comparison& comparison, const PF_ParamDef& a, const PF_ParamDef& b) {
+  TAVIK_COMPARE(u.fs_d.value);
+  TAVIK_COMPARE(u.fs_d.phase);
+  TAVIK_COMPARE(u.fs_d.value_desc);
+  TAVIK_COMPARE(u.fs_d.valid_min);
+  TAVIK_COMPARE(u.fs_d.valid_max);
+  TAVIK_COMPARE(u.fs_d.slider_min);
+  TAVIK_COMPARE(u.fs_d.slider_max);
+  TAVIK_COMPARE(u.fs_d.dephault);
+  TAVIK_COMPARE(u.fs_d.precision);
+  TAVIK_COMPARE(u.fs_d.display_flags);
+  TAVIK_COMPARE(u.fs_d.fs_flags);
+  TAVIK_COMPARE(u.fs_d.curve_tolerance);
+  TAVIK_COMPARE(u.fs_d.useExponent);
+  TAVIK_COMPARE(u.fs_d.exponent);
 }
 
 }  // namespace
@@ -144,22 +142,22 @@ std::vector<std::string> DifferingMembers(const PF_ParamDef& a, const PF_ParamDe
   TAVIK_COMPARE(unused);
   switch (a.param_type) {
     case PF_Param_SLIDER:
-      CompareSlider(comparison, a.u, b.u);
+      CompareSlider(comparison, a, b);
       break;
     case PF_Param_FIX_SLIDER:
-      CompareFixedSlider(comparison, a.u, b.u);
+      CompareFixedSlider(comparison, a, b);
       break;
     case PF_Param_CHECKBOX:
-      CompareCheckBox(comparison, a.u, b.u);
+      CompareCheckBox(comparison, a, b);
       break;
     case PF_Param_POPUP:
-      ComparePopup(comparison, a.u, b.u);
+      ComparePopup(comparison, a, b);
       break;
     case PF_Param_FLOAT_SLIDER:
-      CompareFloatSlider(comparison, a.u, b.u);
+      CompareFloatSlider(comparison, a, b);
       break;
     default:
-      CompareLayer(comparison, a.u, b.u);
+      CompareLayer(comparison, a, b);
       break;
   }
   return std::move(comparison).Differing();

@@ -68,15 +68,16 @@ TEST_P(ParamDefMembers, IgnoreOnlyWhatNoMemberOfTheTypeHolds) {
 INSTANTIATE_TEST_SUITE_P(
     DifferingMembers, ParamDefMembers,
     ::testing::Values(
-        // ld: after world_flags and after reserved_long1.
-        ParamCase{"Layer", PF_Param_LAYER, {{56 + 20, 56 + 23}, {56 + 76, 56 + 79}}},
+        // ld: after world_flags, extent_hint and reserved_long1.
+        ParamCase{
+            "Layer", PF_Param_LAYER, {{56 + 20, 56 + 23}, {56 + 60, 56 + 63}, {56 + 76, 56 + 79}}},
         ParamCase{"Slider", PF_Param_SLIDER, {{56 + 88, 175}}},
         ParamCase{"FixedSlider", PF_Param_FIX_SLIDER, {{56 + 92, 175}}},
         ParamCase{"CheckBox", PF_Param_CHECKBOX, {{56 + 16, 175}}},
         ParamCase{"Popup", PF_Param_POPUP, {{56 + 16, 175}}},
         // fs_d: after useExponent.
         ParamCase{"FloatSlider", PF_Param_FLOAT_SLIDER, {{56 + 81, 56 + 83}, {56 + 88, 175}}}),
-    [](const ::testing::TestParamInfo<ParamCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ParamCase>& param_info) { return param_info.param.name; });
 
 TEST(DifferingMembers, NamesEachDifferingMemberByItsPath) {
   PF_OutData a;
