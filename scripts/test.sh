@@ -3,7 +3,7 @@
 # and the sanitizer configurations and runs every test in both (after the release build,
 # clang-tidy's naming check over its compile database; the release tests include a real
 # single-node Slurm cluster), the Windows cross build and its tests under wine, the release files,
-# then the ThreadSanitizer stage.
+# then the ThreadSanitizer stage and the fuzz stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -38,3 +38,6 @@ bash scripts/check-release.sh
 build_preset tsan
 echo "== tsan: test"
 ctest --preset tsan -j "$(nproc)"
+
+# The fuzz target (clang, ASan + UBSan) over fuzz/corpus, then 60 s of fuzzing.
+bash scripts/check-fuzz.sh
