@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Folds into fuzz/corpus the inputs that fuzzing kept in build/fuzz/corpus and that reach code the
-# corpus does not: libFuzzer's -merge=1 keeps the smallest set of them that adds coverage. Each new
-# input is named cover-<first 12 hex digits of its SHA-1>.bin, like the rest. Run it after
-# scripts/fuzz.sh, with the fuzz target that run built.
+# corpus does not: libFuzzer's -merge=1 keeps the smallest set of them that adds coverage, counted
+# in edges reached (-use_counters=0), not in how often each is taken, which would keep hundreds of
+# inputs for a few dozen new edges. Each new input is named cover-<first 12 hex digits of its
+# SHA-1>.bin, like the rest. Run it after scripts/fuzz.sh, with the fuzz target that run built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzzer=build/fuzz/fuzz/tavik_fuzz_entry_point
@@ -18,8 +19,8 @@ staging=$(mktemp -d build/fuzz/merge.XXXXXX)
 trap 'rm -rf "$staging"' EXIT
 cp fuzz/corpus/* "$staging/"
 log=build/fuzz/merge.log
-if ! "$fuzzer" -merge=1 -max_len=256 -timeout=20 -rss_limit_mb=2048 "$staging" build/fuzz/corpus \
-  >"$log" 2>&1; then
+if ! "$fuzzer" -merge=1 -use_counters=0 -max_len=256 -timeout=20 -rss_limit_mb=2048 \
+  "$staging" build/fuzz/corpus >"$log" 2>&1; then
   tail -n 20 "$log"
   echo "fuzz-merge: the merge failed (see $log); fuzz/corpus is unchanged" >&2
   exit 1

@@ -40,8 +40,14 @@ status=0
   "$@" 2>&1 | tee "$log" || status=$?
 if [[ $status -ne 0 ]]; then
   found=$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)
-  echo "fuzz: FAILED after fuzzing, input ${found:-not written (see $log)} (replay it: $fuzzer ${found:-INPUT})" >&2
+  if [[ -n $found ]]; then
+    echo "fuzz: FAILED: the input is $found (replay it: $fuzzer $found)" >&2
+  else
+    echo "fuzz: FAILED with exit status $status, and no input was written (see $log)" >&2
+  fi
   exit 1
 fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-echo "fuzz: passed: ${#inputs[@]} inputs of fuzz/corpus replayed, then ${runs:-?} runs in ${seconds} s"
+final_stat() { sed -n "s/^stat::$1: *//p" "$log"; }
+echo "fuzz: passed: ${#inputs[@]} inputs of fuzz/corpus replayed, then" \
+  "$(final_stat number_of_executed_units) runs in ${seconds} s," \
+  "$(final_stat new_units_added) new units, peak RSS $(final_stat peak_rss_mb) MB"
