@@ -71,7 +71,7 @@ class Script {
     if (!holds) failures_.push_back(what);
   }
 
-  void ExpectNoneWritten(const std::vector<std::string>& members, const std::string& name) {
+  void ExpectOutDataKept(const std::vector<std::string>& members, const std::string& name) {
     if (members.empty()) return;
     std::string list;
     for (const std::string& member : members) list += (list.empty() ? "" : ", ") + member;
@@ -127,7 +127,7 @@ class Script {
         err = host_.Send(selector);
         // Members only: the padding of a value-initialised record need not be zero.
         const PF_OutData untouched{};
-        ExpectNoneWritten(DifferingMembers(host_.LastOutData(), untouched), name);
+        ExpectOutDataKept(DifferingMembers(host_.LastOutData(), untouched), name);
         answered_by_handler = false;
         break;
       }

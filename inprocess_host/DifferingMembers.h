@@ -14,7 +14,7 @@ namespace tavik::inprocess {
 
 // The published members in which `a` and `b` differ, named by their path in the record
 // ("out_flags", "dest_snd.fi.rateF"), in published order; empty when every member is equal.
-// Floating-point members compare by their bits, so a NaN equals itself and 0 differs from -0.
+// Floating-point members compare by their bits: the same NaN compares equal, and 0 differs from -0.
 std::vector<std::string> DifferingMembers(const PF_OutData& a, const PF_OutData& b);
 
 // The members before the union, then the union's member for `a`'s param_type: `ld` for a layer

@@ -13,6 +13,7 @@ if [[ ! -x $fuzzer ]]; then
 fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive}  # as in scripts/fuzz.sh
 
 # Merged into a copy, so that an interrupted merge leaves fuzz/corpus as it was.
 staging=$(mktemp -d build/fuzz/merge.XXXXXX)

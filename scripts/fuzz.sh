@@ -22,6 +22,10 @@ log=build/fuzz/fuzz.log
 mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The band team's threads sleep while they wait instead of yielding in a loop: on a machine busy
+# with other work, yielding stretched inputs of a fraction of a second of processor time to up to
+# 20 s of wall time, the timeout below, which is there for inputs that never end.
+export OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive}
 flags=(-max_len=256 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$artifacts/")
 
 # Each input alone, so that the one that fails is the last one the fuzzer said it was running.
