@@ -26,15 +26,9 @@ inline bool OpaqueAlpha(float alpha) { return alpha < 0.0f || alpha > 0.0f; }
 
 // Row y's red, green and blue into `colours` (3 floats per pixel, as a plane's row holds them) and
 // its opacity into `mask` (1 for opaque, 0 for transparent), `width` pixels; the bits are kept.
-inline void TakeRow(const FloatPixelRows& rows, std::ptrdiff_t y, std::int32_t width,
-                    float* colours, std::uint8_t* mask) {
-  const float* pixel = reinterpret_cast<const float*>(rows.first + y * rows.row_bytes);
-  for (std::int32_t x = 0; x < width; ++x, pixel += 4) {
-    colours[3 * x] = pixel[1];
-    colours[3 * x + 1] = pixel[2];
-    colours[3 * x + 2] = pixel[3];
-    mask[x] = OpaqueAlpha(pixel[0]) ? 1 : 0;
-  }
-}
+// Out of line, compiled for every processor: the fast passes take the last pixels of a row with
+// it, and an inline copy emitted by an instruction set's file could be kept for every caller.
+void TakeRow(const FloatPixelRows& rows, std::ptrdiff_t y, std::int32_t width, float* colours,
+             std::uint8_t* mask);
 
 }  // namespace tavik

@@ -2,10 +2,10 @@
 // Compiled with that target flag alone; see blur/fast/GroupKernel.h for the design.
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "blur/fast/FastPasses.h"
+#include "blur/fast/OwnAlgorithms.h"
 #include "blur/fast/PassAdapters.h"
 
 namespace tavik {
@@ -44,7 +44,7 @@ struct Avx2 {
             _mm256_permutevar8x32_ps(colour[2], _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1)), 0xC0),
         _mm256_permutevar8x32_ps(colour[2], _mm256_setr_epi32(0, 2, 3, 4, 0, 5, 6, 7))};
     for (int k = 0; k < 4; ++k) {
-      const std::int32_t count = std::clamp(lanes - 2 * k, 0, 2);
+      const std::int32_t count = fast::Clamp(lanes - 2 * k, 0, 2);
       const I pixel_lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(4 * count),
                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
       _mm256_maskstore_ps(reinterpret_cast<float*>(pixels) + 8 * k,

@@ -7,10 +7,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "blur/fast/FastPasses.h"
+#include "blur/fast/OwnAlgorithms.h"
 #include "blur/fast/PassAdapters.h"
 
 namespace tavik {
@@ -46,7 +46,7 @@ struct Avx512 {
     const F first[4] = {colour[0], colour[0], colour[1], colour[2]};
     const F second[4] = {colour[1], colour[1], colour[2], colour[2]};
     for (int k = 0; k < 4; ++k) {
-      const std::int32_t count = std::clamp(lanes - 4 * k, 0, 4);
+      const std::int32_t count = fast::Clamp(lanes - 4 * k, 0, 4);
       const auto colours = static_cast<M>(0xEEEEu & ((1u << (4 * count)) - 1));
       _mm512_mask_storeu_ps(reinterpret_cast<float*>(pixels) + 16 * k, colours,
                             _mm512_permutex2var_ps(first[k], from[k], second[k]));

@@ -5,12 +5,12 @@
 // Included only by the per-instruction-set files; see RunExtents.h for the unnamed namespace.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "blur/FloatPixelRows.h"
 #include "blur/fast/GroupKernel.h"
+#include "blur/fast/OwnAlgorithms.h"
 #include "blur/fast/RunExtents.h"
 #include "blur/fast/SharedLoads.h"
 
@@ -26,8 +26,8 @@ inline void BlurRowSpan(const TapTable& taps, const float* source, Out destinati
   constexpr std::int32_t SHARED = ROW_BLOCK * V::N;
   std::int32_t reach[ROW_BLOCK];
   float weights[ROW_BLOCK];
-  std::fill(reach, reach + ROW_BLOCK, taps.radius);
-  std::fill(weights, weights + ROW_BLOCK, taps.full_weight);
+  Fill(reach, reach + ROW_BLOCK, taps.radius);
+  Fill(weights, weights + ROW_BLOCK, taps.full_weight);
   std::int32_t i = 0;
   if (taps.radius >= (ROW_BLOCK - 1) * V::N) {
     for (; i + SHARED <= count; i += SHARED) {
@@ -103,7 +103,7 @@ void RowPass(const std::uint8_t* mask, const Rows& rows, const Output& output, c
     const std::uint8_t* row_mask = mask + std::ptrdiff_t{y} * width;
     std::int32_t last_gap = -1;
     for (std::int32_t x0 = 0; x0 < column_count; x0 += ROW_CHUNK) {
-      const std::int32_t count = std::min(ROW_CHUNK, column_count - x0);
+      const std::int32_t count = Min(ROW_CHUNK, column_count - x0);
       rows.Ahead(y, x0, count);
       RowReach(row_mask, width, taps.radius, x0, count, last_gap, back_runs, forward_runs);
       for (std::int32_t i = count; i < count + V::N; ++i) back_runs[i] = forward_runs[i] = NO_RUN;
@@ -129,14 +129,14 @@ void ColumnStrips(const std::uint8_t* mask, const float* source, const Output& o
   std::int32_t last_gap[STRIP];
   const std::ptrdiff_t step = std::ptrdiff_t{3} * width;
   for (std::int32_t x0 = column_start; x0 < column_start + column_count; x0 += STRIP) {
-    const std::int32_t lanes = std::min(STRIP, column_start + column_count - x0);
+    const std::int32_t lanes = Min(STRIP, column_start + column_count - x0);
     for (std::int32_t r = 0; r < COLUMN_CHUNK; ++r) {
       for (std::int32_t l = lanes; l < LANE_STRIDE; ++l)
         back_runs[r][l] = forward_runs[r][l] = NO_RUN;
     }
-    std::fill(last_gap, last_gap + STRIP, -1);
+    Fill(last_gap, last_gap + STRIP, -1);
     for (std::int32_t y0 = 0; y0 < row_count; y0 += COLUMN_CHUNK) {
-      const std::int32_t rows = std::min(COLUMN_CHUNK, row_count - y0);
+      const std::int32_t rows = Min(COLUMN_CHUNK, row_count - y0);
       ColumnReach<STRIP>(mask + x0, width, height, taps.radius, y0, rows, lanes, last_gap,
                          &back_runs[0][0], &forward_runs[0][0], LANE_STRIDE);
       for (std::int32_t r = 0; r < rows;) {

@@ -25,11 +25,12 @@
 // Included only by the per-instruction-set files; see RunExtents.h for the unnamed namespace.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "blur/FloatPixelRows.h"
+#include "blur/fast/OwnAlgorithms.h"
 #include "blur/fast/RunExtents.h"
 
 namespace tavik::fast {
@@ -139,7 +140,7 @@ inline void Visit(GroupSums<V>& sums, const float* samples, typename V::F w,
 // Float lanes of the first `lanes` pixels of a group, for register c.
 template <class V>
 inline typename V::M ValidLanes(std::int32_t lanes, int c) {
-  const std::int32_t floats = std::clamp(3 * lanes - c * V::N, 0, V::N);
+  const std::int32_t floats = Clamp(3 * lanes - c * V::N, 0, V::N);
   return V::FromBits((std::uint64_t{1} << floats) - 1);
 }
 
@@ -214,8 +215,8 @@ inline void BlurBlockWith(const TapTable& taps, const float* source, Out destina
   std::int32_t head_back = taps.radius;
   std::int32_t head_forward = taps.radius;
   for (int j = 0; j < B; ++j) {
-    head_back = std::min(head_back, back[j].lowest);
-    head_forward = std::min(head_forward, forward[j].lowest);
+    head_back = Min(head_back, back[j].lowest);
+    head_forward = Min(head_forward, forward[j].lowest);
   }
   if (!whole) {
     // Lanes past the end of the line must not be read even without a run.
@@ -273,7 +274,7 @@ inline void BlurBlockWith(const TapTable& taps, const float* source, Out destina
 
   for (int j = 0; j < B; ++j) {
     WriteGroup<V, Legacy>(sums[j], back[j], source + 3 * j * N, PixelsOn(destination, j * N),
-                          std::clamp(lanes - j * N, 0, N));
+                          Clamp(lanes - j * N, 0, N));
   }
 }
 
@@ -294,7 +295,7 @@ inline void BlurBlock(const TapTable& taps, const float* source, Out destination
   }
   if (!any_opaque) {
     for (int j = 0; j < B; ++j) {
-      const std::int32_t group_lanes = std::clamp(lanes - j * N, 0, N);
+      const std::int32_t group_lanes = Clamp(lanes - j * N, 0, N);
       if constexpr (std::is_same_v<Out, PixelsOut>) {
         typename V::F values[3];
         for (int c = 0; c < 3; ++c) {
@@ -337,7 +338,7 @@ inline void BlurSpan(const TapTable& taps, const float* source, Out destination,
   }
   for (; i < count; i += N) {
     BlurBlock<V, Legacy, 1>(taps, source + 3 * i, PixelsOn(destination, i), step, back_runs + i,
-                            forward_runs + i, std::min(N, count - i));
+                            forward_runs + i, Min(N, count - i));
   }
 }
 

@@ -6,15 +6,22 @@
 // buffer on the stack, without a branch per opaque pixel: a row chunk goes run by run, a column
 // chunk walks rows of adjacent mask bytes, which the compiler vectorises across lanes.
 //
-// Included only by the per-instruction-set pass files, each compiled with its own target flags:
-// the unnamed namespace keeps each file's copy to itself, so the linker can never hand an
-// AVX-512 build of this code to a processor without it.
+// Included only by the per-instruction-set pass files, each compiled with its own target flags.
+// The fast code lives in the unnamed namespace: each file's copy has internal linkage, so the
+// linker never sees it and cannot hand an AVX-512 build of it to another file's caller. That
+// holds only for what the fast code itself defines: an inline function or template of external
+// linkage that it calls (std::min, a shared header's helper) is emitted, where not inlined, as a
+// weak symbol compiled with this file's flags, and the linker keeps one copy for every object.
+// So the fast code calls no such function: OwnAlgorithms.h has the algorithms it needs, and
+// shared helpers it needs are out of line in baseline files. scripts/check-simd-symbols.sh fails
+// the test run on any symbol an instruction set's object shares with another object.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "blur/fast/OwnAlgorithms.h"
 
 namespace tavik::fast {
 namespace {
@@ -23,8 +30,7 @@ namespace {
 constexpr std::int32_t NO_RUN = -1;
 
 inline std::int32_t CappedEnd(std::int32_t position, std::int32_t radius, std::int32_t extent) {
-  return static_cast<std::int32_t>(
-      std::min<std::int64_t>(extent, std::int64_t{position} + radius + 1));
+  return static_cast<std::int32_t>(Min<std::int64_t>(extent, std::int64_t{position} + radius + 1));
 }
 
 // Positions [start, start + count) of a line whose mask bytes are contiguous. `last_gap` is the
@@ -47,10 +53,10 @@ inline void RowReach(const std::uint8_t* line, std::int32_t extent, std::int32_t
     const void* gap = std::memchr(line + x, 0, static_cast<std::size_t>(look_end - x));
     const std::int32_t run_end =
         gap ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(gap) - line) : look_end;
-    const std::int32_t stop = std::min(run_end, end);
+    const std::int32_t stop = Min(run_end, end);
     for (std::int32_t p = x; p < stop; ++p) {
-      backward[p - start] = std::min(radius, p - last_gap - 1);
-      forward[p - start] = std::min(radius, run_end - p - 1);
+      backward[p - start] = Min(radius, p - last_gap - 1);
+      forward[p - start] = Min(radius, run_end - p - 1);
     }
     x = stop;
   }
@@ -71,7 +77,7 @@ inline void ColumnReach(const std::uint8_t* first, std::ptrdiff_t width, std::in
     std::int32_t* out = backward + r * lane_stride;
     for (std::int32_t l = 0; l < lanes; ++l) {
       const bool opaque = row[l] != 0;
-      out[l] = opaque ? std::min(radius, y - last_gap[l] - 1) : NO_RUN;
+      out[l] = opaque ? Min(radius, y - last_gap[l] - 1) : NO_RUN;
       last_gap[l] = opaque ? last_gap[l] : y;
     }
   }
@@ -84,7 +90,7 @@ inline void ColumnReach(const std::uint8_t* first, std::ptrdiff_t width, std::in
     if (y < start + count) {
       std::int32_t* out = forward + (y - start) * lane_stride;
       for (std::int32_t l = 0; l < lanes; ++l) {
-        out[l] = row[l] != 0 ? std::min(radius, next_gap[l] - y - 1) : NO_RUN;
+        out[l] = row[l] != 0 ? Min(radius, next_gap[l] - y - 1) : NO_RUN;
       }
     }
     for (std::int32_t l = 0; l < lanes; ++l) next_gap[l] = row[l] != 0 ? next_gap[l] : y;

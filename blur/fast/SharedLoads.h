@@ -28,11 +28,11 @@
 // Included only by the per-instruction-set files; see RunExtents.h for the unnamed namespace.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "blur/fast/GroupKernel.h"
+#include "blur/fast/OwnAlgorithms.h"
 #include "blur/fast/RunExtents.h"
 
 namespace tavik::fast {
@@ -123,8 +123,8 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, Out desti
   std::int32_t lowest = 0;
   std::int32_t highest = 0;
   for (int j = 0; j < B; ++j) {
-    lowest = std::min(lowest, j * Spacing - back[j]);
-    highest = std::max(highest, j * Spacing + forward[j]);
+    lowest = Min(lowest, j * Spacing - back[j]);
+    highest = Max(highest, j * Spacing + forward[j]);
   }
 
   // Legacy counts of differing neighbours (per channel lane), and their values where each
@@ -228,7 +228,7 @@ inline void BlurSharedBlock(const TapTable& taps, const float* source, Out desti
   }
 
   std::int32_t reaches[N];
-  std::fill(reaches, reaches + N, radius);
+  Fill(reaches, reaches + N, radius);
   const GroupReach<V> every_lane = ReachOf<V>(reaches, radius);
   for (int j = 0; j < B; ++j) {
     const std::ptrdiff_t at = j * Spacing * step;

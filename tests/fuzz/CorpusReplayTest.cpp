@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/EntryPointHarness.h"
+#include "support/AskedPassLevel.h"
 
 namespace tavik::fuzz {
 namespace {
@@ -31,7 +32,10 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-class CorpusReplay : public ::testing::TestWithParam<std::string> {};
+class CorpusReplay : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { test::SkipUnlessAskedPassLevelRuns(); }
+};
 
 TEST_P(CorpusReplay, EveryPropertyHolds) {
   std::ifstream file(std::filesystem::path(TAVIK_FUZZ_CORPUS) / GetParam(), std::ios::binary);

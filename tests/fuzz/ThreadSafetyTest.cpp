@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pipeline/ModuleFixture.h"
+#include "support/AskedPassLevel.h"
 
 namespace tavik {
 namespace {
@@ -63,7 +64,10 @@ Rendered RenderAlone(const FrameCase& c) {
 
 class ConcurrentInstances : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override { setenv("TAVIK_PASSES", GetParam(), 1); }
+  void SetUp() override {
+    setenv("TAVIK_PASSES", GetParam(), 1);
+    test::SkipUnlessAskedPassLevelRuns();
+  }
   void TearDown() override { unsetenv("TAVIK_PASSES"); }
 };
 

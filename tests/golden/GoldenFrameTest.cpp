@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 #include <sstream>
 #include <string>
 
-#include "blur/PassSet.h"
 #include "golden/GoldenFrames.h"
 #include "pipeline/ModuleFixture.h"
 #include "support/FloatCompare.h"
@@ -48,20 +46,8 @@ std::string Describe(int depth, double value) {
   return out.str();
 }
 
-class GoldenFrameTest : public ModuleTest, public ::testing::WithParamInterface<GoldenFrame> {
- protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    // The level ctest asks for must be the one that runs; a processor without it has nothing to
-    // test at that level.
-    if (const char* wanted = std::getenv("TAVIK_PASSES")) {
-      const PassLevel level = SelectPassLevel();
-      if (std::strcmp(PassLevelName(level), wanted) != 0) {
-        GTEST_SKIP() << "this processor does not run the " << wanted << " passes";
-      }
-    }
-  }
-};
+// ModuleTest skips the test where this processor lacks the level ctest asks for.
+class GoldenFrameTest : public ModuleTest, public ::testing::WithParamInterface<GoldenFrame> {};
 
 TEST_P(GoldenFrameTest, MatchesTheDerivedPixels) {
   const GoldenFrame& f = GetParam();

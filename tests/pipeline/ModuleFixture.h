@@ -11,6 +11,7 @@
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
+#include "support/AskedPassLevel.h"
 #include "support/Printers.h"
 #include "support/WorldCompare.h"
 
@@ -58,6 +59,8 @@ inline HostWorld PatternWorld(PixelDepth depth, A_long width, A_long height,
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    test::SkipUnlessAskedPassLevelRuns();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(host_.GlobalSetup(), PF_Err_NONE);
     ASSERT_EQ(host_.ParamsSetup(), PF_Err_NONE);
     SetParams(Params{});
