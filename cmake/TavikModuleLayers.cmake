@@ -6,17 +6,15 @@
 #   tavik_host       the entry point and the command handlers: pipeline and resources
 #
 # Sources name headers from the source root ("blur/Kernels.h"), but a floor's include path holds
-# a root of its own that contains its folder alone (a link to it), so a header of a higher floor,
-# or the host API in blur/, is not found and the build fails.
+# a root of its own that contains its folder alone (tavik_include_root), so a header of a higher
+# floor, or the host API in blur/, is not found and the build fails.
+include(TavikIncludeRoots)
 
 # Creates the object library `name` from folder `folder` of the source tree. PIC and hidden
 # visibility: its objects go into the loadable module as well as into the static tavik_module.
 function(tavik_module_layer name folder)
-  set(root ${PROJECT_BINARY_DIR}/include_roots/${folder})
-  file(MAKE_DIRECTORY ${root})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   add_library(${name} OBJECT)
-  target_include_directories(${name} PUBLIC ${root})
+  tavik_include_root(${name} ${folder})
   set_target_properties(${name} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden

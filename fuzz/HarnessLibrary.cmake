@@ -8,7 +8,7 @@ if(NOT TARGET tavik_fuzz_harness)
     ${PROJECT_SOURCE_DIR}/fuzz/ParamDecoding.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/PixelSource.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/WorldComparison.cpp)
-  target_include_directories(tavik_fuzz_harness PUBLIC ${PROJECT_SOURCE_DIR})
+  tavik_include_root(tavik_fuzz_harness fuzz)
   target_link_libraries(tavik_fuzz_harness PUBLIC tavik_module tavik_inprocess_host)
   tavik_warnings(tavik_fuzz_harness)
 endif()

@@ -1,12 +1,25 @@
-// The host's published layout for 64-bit Windows, as plain numbers: record sizes and the offsets of
-// the members and slots a host fills or reads, typed in from the published tables. Deliberately
+// The host's published layout for 64-bit Windows, as plain numbers: record sizes, the offsets of
+// the members and slots a host fills or reads, and the few published values it writes or checks,
+// typed in from the published tables. Deliberately
 // independent of the project's own declarations (hostapi/): a host built on these numbers checks
 // that the module works with the published layout, not merely with a layout it shares.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tavik::rawhost::published {
+
+// Every slot of a function table is one 8-byte pointer.
+constexpr std::size_t SLOT_SIZE = 8;
+
+// PF_LRect, 16 bytes; PF_RationalScale, 8 bytes; PF_SpecVersion, 4 bytes.
+constexpr std::size_t RECT_LEFT = 0, RECT_TOP = 4, RECT_RIGHT = 8, RECT_BOTTOM = 12;
+constexpr std::size_t RATIONAL_NUM = 0, RATIONAL_DEN = 4;
+constexpr std::size_t VERSION_MAJOR = 0, VERSION_MINOR = 2;
+
+// A pixel (PF_Pixel, PF_Pixel16, PF_PixelFloat) is four channels: alpha, red, green, blue.
+constexpr std::size_t PIXEL_CHANNELS = 4;
 
 // PF_InData, 408 bytes.
 constexpr std::size_t IN_DATA_SIZE = 408;
@@ -60,6 +73,7 @@ constexpr std::size_t WORLD_WIDTH = 36;
 constexpr std::size_t WORLD_HEIGHT = 40;
 constexpr std::size_t WORLD_EXTENT_HINT = 44;
 constexpr std::size_t WORLD_PIX_ASPECT_RATIO = 88;
+constexpr std::int32_t WORLD_FLAG_DEEP = 1;  // PF_WorldFlag_DEEP: 16 bits per channel
 
 // PF_ParamDef, 176 bytes; its union u at 56.
 constexpr std::size_t PARAM_SIZE = 176;
@@ -69,6 +83,7 @@ constexpr std::size_t PARAM_NAME = 16;
 constexpr std::size_t PARAM_NAME_SIZE = 32;
 constexpr std::size_t PARAM_FLAGS = 48;
 constexpr std::size_t PARAM_U = 56;
+constexpr std::int32_t PARAM_TYPE_CHECKBOX = 4, PARAM_TYPE_POPUP = 7;
 // Offsets inside u, by kind.
 constexpr std::size_t SLIDER_VALUE = 0, SLIDER_VALID_MIN = 68, SLIDER_VALID_MAX = 72,
                       SLIDER_SLIDER_MIN = 76, SLIDER_SLIDER_MAX = 80, SLIDER_DEFAULT = 84;
@@ -80,26 +95,36 @@ constexpr std::size_t POPUP_VALUE = 0, POPUP_NUM_CHOICES = 4, POPUP_DEFAULT = 6,
 constexpr std::size_t CHECK_BOX_VALUE = 0, CHECK_BOX_DEFAULT = 4, CHECK_BOX_NAME = 8;
 
 // Smart pre-render.
-constexpr std::size_t PRE_RENDER_EXTRA_SIZE = 24;  // input 0, output 8, cb 16
+constexpr std::size_t PRE_RENDER_EXTRA_SIZE = 24;
+constexpr std::size_t PRE_RENDER_EXTRA_INPUT = 0, PRE_RENDER_EXTRA_OUTPUT = 8,
+                      PRE_RENDER_EXTRA_CB = 16;
 constexpr std::size_t PRE_RENDER_INPUT_SIZE = 64;
 constexpr std::size_t PRE_RENDER_OUTPUT_SIZE = 56;
-constexpr std::size_t PRE_RENDER_CALLBACKS_SIZE = 16;  // checkout_layer 0, GuidMixInPtr 8
-constexpr std::size_t REQUEST_RECT = 0;                // PF_RenderRequest at 0 of either input
+constexpr std::size_t PRE_RENDER_CALLBACKS_SIZE = 16;  // checkout_layer, GuidMixInPtr
+constexpr std::size_t CHECKOUT_LAYER = 0;
+constexpr std::size_t REQUEST_RECT = 0;  // PF_RenderRequest at 0 of either input
 constexpr std::size_t REQUEST_CHANNEL_MASK = 20;
 constexpr std::size_t INPUT_BITDEPTH = 44;
 constexpr std::size_t SMART_INPUT_PRE_RENDER_DATA = 48;
-constexpr std::size_t PRE_OUT_RESULT_RECT = 0, PRE_OUT_MAX_RESULT_RECT = 16, PRE_OUT_FLAGS = 34;
+constexpr std::size_t PRE_OUT_RESULT_RECT = 0, PRE_OUT_MAX_RESULT_RECT = 16, PRE_OUT_FLAGS = 34,
+                      PRE_OUT_PRE_RENDER_DATA = 40;
+constexpr std::int16_t RENDER_OUTPUT_FLAG_RETURNS_EXTRA_PIXELS = 1;
 constexpr std::size_t CHECKOUT_RESULT_SIZE = 76;
 constexpr std::size_t CHECKOUT_RESULT_RECT = 0, CHECKOUT_MAX_RESULT_RECT = 16, CHECKOUT_PAR = 32,
                       CHECKOUT_REF_WIDTH = 44, CHECKOUT_REF_HEIGHT = 48;
 
 // Smart render.
-constexpr std::size_t SMART_RENDER_EXTRA_SIZE = 16;  // input 0, cb 8
+constexpr std::size_t SMART_RENDER_EXTRA_SIZE = 16;
+constexpr std::size_t SMART_RENDER_EXTRA_INPUT = 0, SMART_RENDER_EXTRA_CB = 8;
 constexpr std::size_t SMART_RENDER_INPUT_SIZE = 72;
 constexpr std::size_t SMART_RENDER_CALLBACKS_SIZE = 24;
 constexpr std::size_t CHECKOUT_LAYER_PIXELS = 0, CHECKIN_LAYER_PIXELS = 8, CHECKOUT_OUTPUT = 16;
 
-// Suites: table sizes and the slots a module of this kind calls.
+// Suites: the version numbers passed to AcquireSuite, table sizes and the slots a module of this
+// kind calls.
+constexpr std::int32_t ANSI_SUITE_VERSION = 1, HANDLE_SUITE_VERSION = 2,
+                       PF_INTERFACE_SUITE_VERSION = 1, EFFECT_SUITE_VERSION = 3,
+                       STREAM_SUITE_VERSION = 7, DYNAMIC_STREAM_SUITE_VERSION = 3;
 constexpr std::size_t BASIC_SIZE = 56, BASIC_ACQUIRE = 0, BASIC_RELEASE = 8;
 constexpr std::size_t ANSI_SUITE_SIZE = 152, ANSI_SUITE_SPRINTF = 120;
 constexpr std::size_t HANDLE_SUITE_SIZE = 48, HANDLE_NEW = 0, HANDLE_LOCK = 8, HANDLE_UNLOCK = 16,

@@ -24,6 +24,9 @@ constexpr std::int32_t CMD_ABOUT = 0, CMD_GLOBAL_SETUP = 1, CMD_PARAMS_SETUP = 4
                        CMD_UPDATE_PARAMS_UI = 14, CMD_SMART_PRE_RENDER = 23, CMD_SMART_RENDER = 24;
 constexpr std::int32_t ERR_NONE = 0, ERR_BAD_CALLBACK_PARAM = 516;
 
+// Parameter 0 is the input layer, which the host supplies.
+constexpr std::int32_t INPUT_LAYER_INDEX = 0;
+
 // One frame: the input's pixel bytes (row 0 first, no padding), its layout and the parameter
 // values to render it with.
 struct RawFrame {
@@ -79,7 +82,10 @@ class RawHost {
   std::vector<std::string> Problems() const;
 
   // ---- Used by the host's own callbacks. ----
+  // The host whose command is running (null outside a command).
   static RawHost* Current();
+  // Notes the call of a slot with the current host and answers that host.
+  static RawHost* Enter(const char* slot);
   void Called(const std::string& slot) { calls_.push_back(slot); }
   void Problem(const std::string& what) { problems_.push_back(what); }
   void* EffectRef() { return this; }
@@ -113,6 +119,8 @@ class RawHost {
  private:
   std::int32_t Send(std::int32_t cmd, void** params, void* output, void* extra);
   void PrepareInData(const RawFrame* frame);
+  std::int32_t RenderSmart(const RawFrame& frame);
+  std::int32_t RenderClassic();
   std::vector<unsigned char> ValueRecord(std::int32_t index) const;
 
   RawEntry entry_;
@@ -143,8 +151,5 @@ class RawHost {
   std::vector<std::string> calls_;
   std::vector<std::string> problems_;
 };
-
-// The pixel bytes of a world, row 0 first, without padding.
-std::vector<unsigned char> WorldPixels(const RawWorld& world, std::int32_t height);
 
 }  // namespace tavik::rawhost

@@ -22,7 +22,7 @@ int Run(const std::string& folder) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   wintest::ModuleLibrary module;
-  const auto entry = reinterpret_cast<rawhost::RawEntry>(module.EntryPoint());
+  const auto entry = module.EntryPoint<rawhost::RawEntry>();
 
   int failures = 0;
   for (const std::string& problem : rawhost::CheckProtocol(entry)) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "rawhost/PublishedOffsets.h"
-#include "windows/frames/FrameRender.h"
 
 namespace tavik::rawhost {
 
@@ -257,7 +256,7 @@ CaseRender RenderCase(RawEntry entry, const crosscheck::FrameCase& frame) {
   raw.width = frame.width;
   raw.height = frame.height;
   raw.row_padding = frame.row_padding;
-  raw.bottom_up = frame.order == inprocess::RowOrder::BOTTOM_UP;
+  raw.bottom_up = frame.order == crosscheck::RowOrder::BOTTOM_UP;
   raw.downsample_num = frame.downsample.num;
   raw.downsample_den = frame.downsample.den;
   raw.amount = frame.amount;
@@ -265,7 +264,7 @@ CaseRender RenderCase(RawEntry entry, const crosscheck::FrameCase& frame) {
   raw.repeat = frame.repeat;
   raw.bias = frame.bias;
   raw.legacy = frame.legacy ? 1 : 0;
-  raw.input = crosscheck::PixelBytes(crosscheck::MakeInput(frame));
+  raw.input = crosscheck::InputPixels(frame);
 
   RawHost host(entry);
   Expect(host.GlobalSetup() == ERR_NONE, "global setup failed", &result.problems);

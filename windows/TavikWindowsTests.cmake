@@ -31,20 +31,20 @@ add_library(tavik_windows_testhost STATIC
   testhost/ModuleLibrary.cpp
   testhost/ModuleImage.cpp
   testhost/ModuleResources.cpp)
-target_include_directories(tavik_windows_testhost PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tavik_windows_testhost PUBLIC tavik_hostapi)
+tavik_include_root(tavik_windows_testhost windows/testhost)
 tavik_warnings(tavik_windows_testhost)
 
 add_executable(TavikTestHost testhost/TestHostMain.cpp)
-target_link_libraries(TavikTestHost PRIVATE tavik_windows_testhost tavik_crosscheck_frames)
+target_link_libraries(TavikTestHost PRIVATE tavik_windows_testhost tavik_frame_render)
 tavik_warnings(TavikTestHost)
 
 add_executable(tavik_windows_tests
   tests/ModuleTablesTest.cpp
   tests/RegistrationResourceTest.cpp
   tests/LoadUnloadTest.cpp)
+tavik_include_root(tavik_windows_tests windows/tests)
 target_link_libraries(tavik_windows_tests PRIVATE
-  tavik_windows_testhost tavik_crosscheck_frames tavik_wine_gtest)
+  tavik_windows_testhost tavik_frame_render tavik_wine_gtest)
 target_compile_definitions(tavik_windows_tests PRIVATE
   TAVIK_LINUX_PIPL_FILE="Z:${native_pipl}")
 tavik_warnings(tavik_windows_tests)

@@ -9,7 +9,7 @@
 
 #include "host/EntryPoint.h"
 #include "rawhost/RawSession.h"
-#include "windows/frames/FrameRender.h"
+#include "windows/frame_render/FrameRender.h"
 
 namespace tavik::crosscheck {
 
@@ -45,7 +45,7 @@ TEST_P(RawHostFrames, RenderEqualsTheInProcessHostsRender) {
   ASSERT_EQ(raw.pixels.size(), reference.pixels.size());
   EXPECT_TRUE(raw.pixels == reference.pixels);
   // The comparison means something only if the blur changed the frame.
-  EXPECT_FALSE(raw.pixels == crosscheck::PixelBytes(crosscheck::MakeInput(frame)));
+  EXPECT_FALSE(raw.pixels == crosscheck::InputPixels(frame));
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedCases, RawHostFrames, ::testing::ValuesIn(crosscheck::FrameCases()),

@@ -1,16 +1,12 @@
 #include "windows/frames/FrameCases.h"
 
-#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace tavik::crosscheck {
 namespace {
 
-using inprocess::HostWorld;
-using inprocess::PixelDepth;
-using inprocess::RowOrder;
-
-constexpr PF_Fixed Fixed(A_long whole, A_long sixteenths = 0) {
+constexpr std::int32_t Fixed(std::int32_t whole, std::int32_t sixteenths = 0) {
   return whole * 65536 + sixteenths * 4096;
 }
 
@@ -24,7 +20,7 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t channel) {
   return h;
 }
 
-bool Transparent(const FrameCase& frame, A_long x, A_long y) {
+bool Transparent(const FrameCase& frame, std::int32_t x, std::int32_t y) {
   const bool diagonal = (x + 2 * y) % 23 == 0;
   const bool hole =
       x >= frame.width / 3 && x < frame.width / 2 && y >= frame.height / 4 && y < frame.height / 2;
@@ -64,7 +60,7 @@ const std::vector<FrameCase>& FrameCases() {
     std::vector<FrameCase> all;
     const RenderCommand smart = RenderCommand::SMART;
     const RenderCommand classic = RenderCommand::CLASSIC;
-    for (PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16, PixelDepth::BITS_32}) {
+    for (FrameDepth depth : {FrameDepth::BITS_8, FrameDepth::BITS_16, FrameDepth::BITS_32}) {
       const std::string bits = std::to_string(static_cast<int>(depth));
       all.push_back({"smart_current_" + bits,
                      depth,
@@ -84,7 +80,7 @@ const std::vector<FrameCase>& FrameCases() {
                      smart,
                      131,
                      40,
-                     static_cast<A_long>(inprocess::ChannelSize(depth)) * 4,
+                     static_cast<std::int32_t>(BytesPerChannel(depth)) * 4,
                      RowOrder::BOTTOM_UP,
                      {1, 2},
                      23.0,
@@ -132,7 +128,7 @@ const std::vector<FrameCase>& FrameCases() {
                      1,
                      false});
     }
-    for (PixelDepth depth : {PixelDepth::BITS_8, PixelDepth::BITS_16}) {
+    for (FrameDepth depth : {FrameDepth::BITS_8, FrameDepth::BITS_16}) {
       const std::string bits = std::to_string(static_cast<int>(depth));
       all.push_back({"classic_current_" + bits,
                      depth,
@@ -166,11 +162,22 @@ const std::vector<FrameCase>& FrameCases() {
   return cases;
 }
 
-HostWorld MakeInput(const FrameCase& frame) {
-  HostWorld world(inprocess::WorldShape{frame.depth, frame.width, frame.height, frame.row_padding,
-                                        frame.order});
-  for (A_long y = 0; y < frame.height; ++y) {
-    for (A_long x = 0; x < frame.width; ++x) {
+std::size_t BytesPerChannel(FrameDepth depth) { return static_cast<std::size_t>(depth) / 8; }
+
+std::vector<unsigned char> InputPixels(const FrameCase& frame) {
+  const std::size_t channel_bytes = BytesPerChannel(frame.depth);
+  std::vector<unsigned char> pixels(4 * channel_bytes * static_cast<std::size_t>(frame.width) *
+                                    static_cast<std::size_t>(frame.height));
+  unsigned char* next = pixels.data();
+  // Channel values in the pixel's order (alpha, red, green, blue), stored as the host stores them.
+  const auto put = [&next](auto... channels) {
+    for (const auto value : {channels...}) {
+      std::memcpy(next, &value, sizeof value);
+      next += sizeof value;
+    }
+  };
+  for (std::int32_t y = 0; y < frame.height; ++y) {
+    for (std::int32_t x = 0; x < frame.width; ++x) {
       const auto ux = static_cast<std::uint32_t>(x);
       const auto uy = static_cast<std::uint32_t>(y);
       const bool transparent = Transparent(frame, x, y);
@@ -179,25 +186,23 @@ HostWorld MakeInput(const FrameCase& frame) {
       const std::uint32_t hg = Hash(ux, uy, 2);
       const std::uint32_t hb = Hash(ux, uy, 3);
       switch (frame.depth) {
-        case PixelDepth::BITS_8:
-          world.At8(x, y) = {static_cast<A_u_char>(transparent ? 0u : 1u + ha % 255u),
-                             static_cast<A_u_char>(hr), static_cast<A_u_char>(hg),
-                             static_cast<A_u_char>(hb)};
+        case FrameDepth::BITS_8:
+          put(static_cast<std::uint8_t>(transparent ? 0u : 1u + ha % 255u),
+              static_cast<std::uint8_t>(hr), static_cast<std::uint8_t>(hg),
+              static_cast<std::uint8_t>(hb));
           break;
-        case PixelDepth::BITS_16:
-          world.At16(x, y) = {static_cast<A_u_short>(transparent ? 0u : 1u + ha % 32768u),
-                              static_cast<A_u_short>(hr % 32769u),
-                              static_cast<A_u_short>(hg % 32769u),
-                              static_cast<A_u_short>(hb % 32769u)};
+        case FrameDepth::BITS_16:
+          put(static_cast<std::uint16_t>(transparent ? 0u : 1u + ha % 32768u),
+              static_cast<std::uint16_t>(hr % 32769u), static_cast<std::uint16_t>(hg % 32769u),
+              static_cast<std::uint16_t>(hb % 32769u));
           break;
-        case PixelDepth::BITS_32:
-          world.AtFloat(x, y) = {FloatAlpha(ha, transparent), FloatChannel(hr), FloatChannel(hg),
-                                 FloatChannel(hb)};
+        case FrameDepth::BITS_32:
+          put(FloatAlpha(ha, transparent), FloatChannel(hr), FloatChannel(hg), FloatChannel(hb));
           break;
       }
     }
   }
-  return world;
+  return pixels;
 }
 
 }  // namespace tavik::crosscheck

@@ -18,16 +18,16 @@ struct Channel {
   std::int64_t position;
 };
 
-Channel ReadChannel(const unsigned char* at, inprocess::PixelDepth depth) {
+Channel ReadChannel(const unsigned char* at, FrameDepth depth) {
   switch (depth) {
-    case inprocess::PixelDepth::BITS_8:
+    case FrameDepth::BITS_8:
       return {std::to_string(*at), *at};
-    case inprocess::PixelDepth::BITS_16: {
+    case FrameDepth::BITS_16: {
       std::uint16_t value;
       std::memcpy(&value, at, sizeof value);
       return {std::to_string(value), value};
     }
-    case inprocess::PixelDepth::BITS_32:
+    case FrameDepth::BITS_32:
       break;
   }
   float value;
@@ -55,7 +55,7 @@ FrameDifference CompareFrames(const FrameCase& frame, const std::vector<unsigned
     return difference;
   }
   difference.equal = false;
-  const std::size_t channel_size = inprocess::ChannelSize(frame.depth);
+  const std::size_t channel_size = BytesPerChannel(frame.depth);
   const std::size_t channels = expected.size() / channel_size;
   std::size_t differing = 0;
   std::int64_t largest = 0;
@@ -76,7 +76,7 @@ FrameDifference CompareFrames(const FrameCase& frame, const std::vector<unsigned
               kChannelNames[c % 4] + ": " + got.text + ", expected " + want.text;
     }
   }
-  const char* unit = frame.depth == inprocess::PixelDepth::BITS_32 ? " ulp" : "";
+  const char* unit = frame.depth == FrameDepth::BITS_32 ? " ulp" : "";
   difference.account = std::to_string(differing) + " of " + std::to_string(channels) +
                        " channel values differ, " + first + "; largest difference " +
                        std::to_string(largest) + unit;

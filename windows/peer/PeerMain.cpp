@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TavikHostApi.h"
+#include "windows/frame_render/FrameRender.h"
 #include "windows/frames/FrameCases.h"
-#include "windows/frames/FrameRender.h"
 #include "windows/frames/RawFiles.h"
 #include "windows/peer/FrameCompare.h"
 
@@ -49,8 +49,7 @@ bool CheckCase(const FrameCase& frame, const std::string& folder, bool write) {
     return false;
   }
   // A blur that changed nothing would make the comparison vacuous: say how much it changed.
-  const std::vector<unsigned char> input =
-      tavik::crosscheck::PixelBytes(tavik::crosscheck::MakeInput(frame));
+  const std::vector<unsigned char> input = tavik::crosscheck::InputPixels(frame);
   std::size_t changed = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
     changed += input[i] != windows_render[i] ? 1 : 0;

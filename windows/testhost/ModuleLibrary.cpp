@@ -48,14 +48,14 @@ ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
   return *this;
 }
 
-PF_EntryPointFunc ModuleLibrary::EntryPoint() const {
+void* ModuleLibrary::EntryPointAddress() const {
   const FARPROC address = GetProcAddress(module_, ENTRY_POINT_NAME);
   if (address == nullptr) {
     throw std::runtime_error(std::string(MODULE_FILE_NAME) + " does not export " +
                              ENTRY_POINT_NAME + ": " + WindowsErrorText(GetLastError()));
   }
-  // The loader hands back every export as FARPROC; the export is the host's entry point.
-  return reinterpret_cast<PF_EntryPointFunc>(reinterpret_cast<void*>(address));
+  // The loader hands back every export as FARPROC; EntryPoint gives it the entry point's type.
+  return reinterpret_cast<void*>(address);
 }
 
 }  // namespace tavik::wintest

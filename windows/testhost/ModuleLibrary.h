@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "TavikHostApi.h"
-
 namespace tavik::wintest {
 
 inline constexpr const char* MODULE_FILE_NAME = "TavikBlur.aex";
@@ -29,10 +27,17 @@ class ModuleLibrary {
 
   HMODULE Handle() const { return module_; }
 
-  // entryPointFunc, found by name; throws std::runtime_error when the module does not export it.
-  PF_EntryPointFunc EntryPoint() const;
+  // entryPointFunc, found by name, as the caller declares it: the host API's PF_EntryPointFunc,
+  // or the raw host's untyped form (which sees none of the host API). Throws std::runtime_error
+  // when the module does not export it.
+  template <typename Entry>
+  Entry EntryPoint() const {
+    return reinterpret_cast<Entry>(EntryPointAddress());
+  }
 
  private:
+  void* EntryPointAddress() const;
+
   HMODULE module_ = nullptr;
 };
 

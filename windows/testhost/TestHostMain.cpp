@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "TavikHostApi.h"
+#include "windows/frame_render/FrameRender.h"
 #include "windows/frames/FrameCases.h"
-#include "windows/frames/FrameRender.h"
 #include "windows/frames/RawFiles.h"
 #include "windows/testhost/ModuleLibrary.h"
 #include "windows/testhost/ModuleResources.h"
@@ -28,7 +29,7 @@ int Run(const std::string& folder) {
   std::printf("%s: registration resource %s #%u, language %u, %zu bytes\n",
               wintest::MODULE_FILE_NAME, wintest::REGISTRATION_TYPE, wintest::REGISTRATION_ID,
               wintest::REGISTRATION_LANGUAGE, registration.size());
-  const PF_EntryPointFunc entry = module.EntryPoint();
+  const auto entry = module.EntryPoint<PF_EntryPointFunc>();
 
   int failures = 0;
   for (const crosscheck::FrameCase& frame : crosscheck::FrameCases()) {

@@ -13,8 +13,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "TavikHostApi.h"
+#include "windows/frame_render/FrameRender.h"
 #include "windows/frames/FrameCases.h"
-#include "windows/frames/FrameRender.h"
 #include "windows/testhost/ModuleLibrary.h"
 
 namespace tavik::wintest {
@@ -49,8 +50,10 @@ TEST(LoadUnload, UnloadsRightAfterRendersNeitherCrashNorChangeTheFrames) {
   for (int cycle = 0; cycle < CYCLES; ++cycle) {
     {
       ModuleLibrary module;
-      const crosscheck::FrameResult a = crosscheck::RenderFrame(module.EntryPoint(), current);
-      const crosscheck::FrameResult b = crosscheck::RenderFrame(module.EntryPoint(), legacy);
+      const crosscheck::FrameResult a =
+          crosscheck::RenderFrame(module.EntryPoint<PF_EntryPointFunc>(), current);
+      const crosscheck::FrameResult b =
+          crosscheck::RenderFrame(module.EntryPoint<PF_EntryPointFunc>(), legacy);
       ASSERT_EQ(a.problem, "") << "cycle " << cycle;
       ASSERT_EQ(b.problem, "") << "cycle " << cycle;
       if (cycle == 0) {

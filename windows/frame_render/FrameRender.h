@@ -21,7 +21,4 @@ struct FrameResult {
 
 FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame);
 
-// The pixel bytes of a world, row 0 first, without row padding.
-std::vector<unsigned char> PixelBytes(const inprocess::HostWorld& world);
-
 }  // namespace tavik::crosscheck

@@ -1,9 +1,9 @@
-#include "windows/frames/FrameRender.h"
+#include "windows/frame_render/FrameRender.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "inprocess_host/InProcessHost.h"
-#include "pipeline/ParamIndices.h"
 
 namespace tavik::crosscheck {
 namespace {
@@ -14,9 +14,36 @@ std::string Failed(const char* command, PF_Err err) {
   return std::string(command) + " answered " + std::to_string(err);
 }
 
-}  // namespace
+inprocess::PixelDepth DepthOf(const FrameCase& frame) {
+  switch (frame.depth) {
+    case FrameDepth::BITS_8:
+      return inprocess::PixelDepth::BITS_8;
+    case FrameDepth::BITS_16:
+      return inprocess::PixelDepth::BITS_16;
+    case FrameDepth::BITS_32:
+      break;
+  }
+  return inprocess::PixelDepth::BITS_32;
+}
 
-std::vector<unsigned char> PixelBytes(const inprocess::HostWorld& world) {
+// The case's input as the in-process host's world, with the case's row padding and row order.
+HostWorld InputWorld(const FrameCase& frame) {
+  const inprocess::RowOrder order = frame.order == RowOrder::BOTTOM_UP
+                                        ? inprocess::RowOrder::BOTTOM_UP
+                                        : inprocess::RowOrder::TOP_DOWN;
+  HostWorld world(
+      inprocess::WorldShape{DepthOf(frame), frame.width, frame.height, frame.row_padding, order});
+  const std::vector<unsigned char> pixels = InputPixels(frame);
+  const std::size_t row_bytes =
+      inprocess::PixelSize(world.Depth()) * static_cast<std::size_t>(frame.width);
+  for (A_long y = 0; y < frame.height; ++y) {
+    std::memcpy(world.Row(y), pixels.data() + row_bytes * static_cast<std::size_t>(y), row_bytes);
+  }
+  return world;
+}
+
+// The pixel bytes of a world, row 0 first, without row padding.
+std::vector<unsigned char> PixelBytes(const HostWorld& world) {
   const std::size_t row_bytes =
       inprocess::PixelSize(world.Depth()) * static_cast<std::size_t>(world.Width());
   std::vector<unsigned char> bytes;
@@ -27,6 +54,8 @@ std::vector<unsigned char> PixelBytes(const inprocess::HostWorld& world) {
   }
   return bytes;
 }
+
+}  // namespace
 
 FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame) {
   FrameResult result;
@@ -39,23 +68,24 @@ FrameResult RenderFrame(PF_EntryPointFunc entry, const FrameCase& frame) {
     result.problem = Failed("parameter setup", err);
     return result;
   }
-  host.Params().SetFloat(BLUR_AMOUNT, frame.amount);
-  host.Params().SetFixed(BLUR_SMOOTHNESS, frame.smoothness);
-  host.Params().SetSlider(BLUR_REPEAT, frame.repeat);
-  host.Params().SetPopup(BLUR_BIAS, frame.bias);
-  host.Params().SetCheckbox(BLUR_LEGACY, frame.legacy ? 1 : 0);
+  host.Params().SetFloat(PARAM_AMOUNT, frame.amount);
+  host.Params().SetFixed(PARAM_SMOOTHNESS, frame.smoothness);
+  host.Params().SetSlider(PARAM_REPEAT, frame.repeat);
+  host.Params().SetPopup(PARAM_BIAS, frame.bias);
+  host.Params().SetCheckbox(PARAM_LEGACY, frame.legacy ? 1 : 0);
 
-  HostWorld input = MakeInput(frame);
+  HostWorld input = InputWorld(frame);
   const HostWorld untouched_input = input.Clone();
   // One pixel of padding after each output row catches a write past the row's end.
-  HostWorld output(inprocess::WorldShape{frame.depth, frame.width, frame.height,
-                                         static_cast<A_long>(inprocess::PixelSize(frame.depth)),
+  HostWorld output(inprocess::WorldShape{input.Depth(), frame.width, frame.height,
+                                         static_cast<A_long>(inprocess::PixelSize(input.Depth())),
                                          inprocess::RowOrder::TOP_DOWN});
   inprocess::FrameSetup setup;
   setup.input = &input;
   setup.output = &output;
-  setup.downsample_x = frame.downsample;
-  setup.downsample_y = frame.downsample;
+  const PF_RationalScale downsample{frame.downsample.num, frame.downsample.den};
+  setup.downsample_x = downsample;
+  setup.downsample_y = downsample;
 
   const bool smart = frame.command == RenderCommand::SMART;
   const PF_Err err = smart ? host.SmartFrame(setup) : host.Render(setup);
