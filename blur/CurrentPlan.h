@@ -37,9 +37,8 @@ class CurrentPlan {
   std::int32_t RepetitionCount() const { return repetition_count_; }
   CurrentRepetition Repetition(std::int32_t i) const;
 
-  // The largest radius among the repetitions that run (0 when none does); the taps buffer holds
-  // LargestRadius() + 1 floats.
-  std::int32_t LargestRadius() const { return largest_radius_; }
+  // Floats the taps buffer holds: the largest radius among the repetitions that run (0 when none
+  // does), plus one.
   std::int64_t TapsCount() const { return std::int64_t{largest_radius_} + 1; }
 
  private:

@@ -23,13 +23,6 @@ const HandleStore::Block* HandleStore::Find(PF_Handle handle) const {
   return it == blocks_.end() ? nullptr : it->second.get();
 }
 
-bool HandleStore::Owns(PF_Handle handle) const { return Find(handle) != nullptr; }
-
-A_u_longlong HandleStore::SizeOf(PF_Handle handle) const {
-  const Block* block = Find(handle);
-  return block == nullptr ? 0 : block->size;
-}
-
 std::string HandleStore::Describe(PF_Handle handle) const {
   const Block* block = Find(handle);
   return block == nullptr ? std::string(handle == nullptr ? "null handle" : "unknown handle")
@@ -50,7 +43,7 @@ PF_Handle HandleStore::New(A_u_longlong size) {
     block->storage = NewPoolBlock(bytes);
     if (!block->storage.bytes) return nullptr;
     ++unpooled_allocations_;
-    std::memset(block->storage.bytes.get(), fill_, bytes);
+    std::memset(block->storage.bytes.get(), FRESH_FILL, bytes);
   }
   block->memory = block->storage.bytes.get();
   block->size = size;

@@ -24,7 +24,7 @@ class HandleStore {
   HandleStore& operator=(const HandleStore&) = delete;
   ~HandleStore();
 
-  // A new block of `size` bytes (0 allowed), filled with the fill byte (pooled blocks hold what
+  // A new block of `size` bytes (0 allowed), filled with FRESH_FILL (pooled blocks hold what
   // their last user left); null when the size passes the limit or memory runs out.
   PF_Handle New(A_u_longlong size);
   // The block's memory; null (and a violation) for a handle this store does not know.
@@ -32,8 +32,6 @@ class HandleStore {
   void Unlock(PF_Handle handle);   // a handle not locked is a violation
   void Dispose(PF_Handle handle);  // unknown or still locked handles are violations
 
-  bool Owns(PF_Handle handle) const;
-  A_u_longlong SizeOf(PF_Handle handle) const;  // 0 for unknown handles
   // "handle#<n>", or "unknown handle" / "null handle", for the ledger.
   std::string Describe(PF_Handle handle) const;
   std::size_t LiveCount() const { return blocks_.size(); }
@@ -55,13 +53,14 @@ class HandleStore {
 
   // Largest total of live bytes the store hands out; beyond it New answers null.
   void SetLimit(A_u_longlong bytes) { limit_ = bytes; }
-  // New blocks are filled with this byte. The default 0xFF makes every float in a fresh block a
-  // NaN, so a read before the first write shows in the result.
-  void SetFill(unsigned char fill) { fill_ = fill; }
 
   static std::string Key(A_long id);
 
  private:
+  // The byte fresh blocks are filled with: every float in them is a NaN, so a read before the
+  // first write shows in the result.
+  static constexpr unsigned char FRESH_FILL = 0xFF;
+
   struct Block {
     void* memory = nullptr;  // PF_Handle points here
     PoolBlock storage;
@@ -81,7 +80,6 @@ class HandleStore {
   A_u_longlong live_bytes_ = 0;
   A_u_longlong peak_bytes_ = 0;
   A_u_longlong limit_ = ~A_u_longlong{0};
-  unsigned char fill_ = 0xFF;
 };
 
 }  // namespace tavik::inprocess

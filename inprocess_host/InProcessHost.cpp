@@ -220,9 +220,11 @@ PF_Err InProcessHost::SmartFrame(const FrameSetup& frame) {
 PF_Err InProcessHost::Render(const FrameSetup& frame) {
   const ParamTime at{frame.time.current_time, frame.time.time_step, frame.time.time_scale};
   std::vector<PF_ParamDef> values;
+  values.reserve(params_.Count());
   for (PF_ParamIndex i = 0; i < params_.Count(); ++i) values.push_back(params_.ValueAt(i, at));
   if (frame.input != nullptr) values[0].u.ld = *frame.input->Layer();
   std::vector<PF_ParamDef*> pointers;
+  pointers.reserve(values.size());
   for (PF_ParamDef& value : values) pointers.push_back(&value);
   PF_LayerDef* output = nullptr;
   if (frame.output != nullptr) {

@@ -34,7 +34,8 @@ void ApplyOriginValue(PF_ParamDef& param, InstanceOrigin origin) {
       param.u.pd.value = param.u.pd.dephault;
       break;
     case PF_Param_CHECKBOX:
-      param.u.bd.value = param.u.bd.dephault;
+      // A PF_Boolean default is 0 or 1; any other byte is passed on as the module wrote it.
+      param.u.bd.value = param.u.bd.dephault;  // NOLINT(bugprone-signed-char-misuse)
       break;
     default:
       break;

@@ -14,10 +14,6 @@ struct ResourceBytes {
   std::size_t size;
 };
 
-inline constexpr char PIPL_RESOURCE_TYPE[] = "PIPL";
-inline constexpr int PIPL_RESOURCE_ID = 16000;
-inline constexpr int PIPL_RESOURCE_LANGUAGE = 1033;
-
 ResourceBytes RegistrationResource();
 
 }  // namespace tavik

@@ -263,7 +263,7 @@ TEST_F(CommandsTest, SprintfNeverPassesTheMessageBuffer) {
 
 // The sequence a module uses to hide a parameter's stream ends with the flag set on that
 // parameter only, and every reference given back.
-TEST_F(CommandsTest, UpdateParamsUiCanHideAStream) {
+TEST_F(CommandsTest, UpdateParamsUICanHideAStream) {
   SetUpTestParams();
   SetScript([](const Call& call) {
     const auto& pf = Need<AEGP_PFInterfaceSuite1>(call, kAEGPPFInterfaceSuite, 1);

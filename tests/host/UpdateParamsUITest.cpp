@@ -43,9 +43,9 @@ std::vector<std::string> AcquiredSuites(InProcessHost& host) {
 }
 
 // An instance with its parameters added, and the call log cleared.
-class UpdateParamsUi : public ::testing::Test {
+class UpdateParamsUI : public ::testing::Test {
  protected:
-  UpdateParamsUi() : host_(entryPointFunc) {
+  UpdateParamsUI() : host_(entryPointFunc) {
     EXPECT_EQ(host_.ParamsSetup(), PF_Err_NONE);
     host_.HostLedger().ClearCalls();
   }
@@ -53,7 +53,7 @@ class UpdateParamsUi : public ::testing::Test {
   InProcessHost host_;
 };
 
-TEST_F(UpdateParamsUi, HidesBlurSmoothnessOnlyAndEveryTime) {
+TEST_F(UpdateParamsUI, HidesBlurSmoothnessOnlyAndEveryTime) {
   for (int update = 1; update <= 2; ++update) {
     SCOPED_TRACE("update " + std::to_string(update));
     host_.HostLedger().ClearCalls();
@@ -74,13 +74,13 @@ TEST_F(UpdateParamsUi, HidesBlurSmoothnessOnlyAndEveryTime) {
   }
 }
 
-TEST_F(UpdateParamsUi, NoBasicSuiteAnswers512WithoutCallingTheHost) {
+TEST_F(UpdateParamsUI, NoBasicSuiteAnswers512WithoutCallingTheHost) {
   host_.SetInDataEdit([](PF_InData& in_data) { in_data.pica_basicP = nullptr; });
   EXPECT_EQ(host_.UpdateParamsUI(), PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_TRUE(host_.HostLedger().Calls().empty());
 }
 
-struct UiFailure {
+struct UIFailure {
   const char* name;
   std::function<void(FaultPlan&)> arrange;
   PF_Err answer;
@@ -90,15 +90,15 @@ struct UiFailure {
   std::size_t streams_left;
 };
 
-void PrintTo(const UiFailure& failure, std::ostream* out) { *out << failure.name; }
+void PrintTo(const UIFailure& failure, std::ostream* out) { *out << failure.name; }
 
-class UpdateParamsUiFailure : public UpdateParamsUi,
-                              public ::testing::WithParamInterface<UiFailure> {};
+class UpdateParamsUIFailure : public UpdateParamsUI,
+                              public ::testing::WithParamInterface<UIFailure> {};
 
 // Whatever fails, every reference the module obtained is disposed and every suite released,
 // except what the host itself refused to take back.
-TEST_P(UpdateParamsUiFailure, AnswersAndCleansUp) {
-  const UiFailure& failure = GetParam();
+TEST_P(UpdateParamsUIFailure, AnswersAndCleansUp) {
+  const UIFailure& failure = GetParam();
   failure.arrange(host_.Faults());
 
   EXPECT_EQ(host_.UpdateParamsUI(), failure.answer);
@@ -113,59 +113,59 @@ TEST_P(UpdateParamsUiFailure, AnswersAndCleansUp) {
 const std::vector<std::string> ALL_SUITES = {PF_INTERFACE, STREAM, DYNAMIC_STREAM, EFFECT};
 
 INSTANTIATE_TEST_SUITE_P(
-    UpdateParamsUi, UpdateParamsUiFailure,
+    UpdateParamsUI, UpdateParamsUIFailure,
     ::testing::Values(
         // The host's answers.
-        UiFailure{"EffectRefused",
+        UIFailure{"EffectRefused",
                   [](FaultPlan& f) { f.Fail(GET_EFFECT, 6); },
                   6,
                   {GET_EFFECT},
                   {PF_INTERFACE},
                   0,
                   0},
-        UiFailure{"NoEffectReference",
+        UIFailure{"NoEffectReference",
                   [](FaultPlan& f) { f.NullResult(GET_EFFECT); },
                   PF_Err_NONE,
                   {GET_EFFECT},
                   {PF_INTERFACE},
                   0,
                   0},
-        UiFailure{"StreamRefused",
+        UIFailure{"StreamRefused",
                   [](FaultPlan& f) { f.Fail(GET_STREAM, 7); },
                   PF_Err_NONE,
                   {GET_EFFECT, GET_STREAM, DISPOSE_EFFECT},
                   {PF_INTERFACE, STREAM, EFFECT},
                   0,
                   0},
-        UiFailure{"NoStreamReference",
+        UIFailure{"NoStreamReference",
                   [](FaultPlan& f) { f.NullResult(GET_STREAM); },
                   PF_Err_NONE,
                   {GET_EFFECT, GET_STREAM, DISPOSE_EFFECT},
                   {PF_INTERFACE, STREAM, EFFECT},
                   0,
                   0},
-        UiFailure{"FlagsUnreadable",
+        UIFailure{"FlagsUnreadable",
                   [](FaultPlan& f) { f.Fail(GET_FLAGS, 8); },
                   PF_Err_NONE,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, DISPOSE_STREAM, DISPOSE_EFFECT},
                   ALL_SUITES,
                   0,
                   0},
-        UiFailure{"FlagNotSet",
+        UIFailure{"FlagNotSet",
                   [](FaultPlan& f) { f.Fail(SET_FLAG, 9); },
                   PF_Err_NONE,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM, DISPOSE_EFFECT},
                   ALL_SUITES,
                   0,
                   0},
-        UiFailure{"StreamDisposalFails",
+        UIFailure{"StreamDisposalFails",
                   [](FaultPlan& f) { f.Fail(DISPOSE_STREAM, 10); },
                   PF_Err_NONE,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM, DISPOSE_EFFECT},
                   ALL_SUITES,
                   0,
                   1},
-        UiFailure{"EffectDisposalFails",
+        UIFailure{"EffectDisposalFails",
                   [](FaultPlan& f) { f.Fail(DISPOSE_EFFECT, 11); },
                   11,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM, DISPOSE_EFFECT},
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   0},
         // Suites that cannot be obtained part-way: 512, and what was obtained is still disposed.
-        UiFailure{"PFInterfaceSuiteRefused",
+        UIFailure{"PFInterfaceSuiteRefused",
                   [](FaultPlan& f) {
                     f.RefuseSuite(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
                   },
@@ -182,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {PF_INTERFACE},
                   0,
                   0},
-        UiFailure{"StreamSuiteRefused",
+        UIFailure{"StreamSuiteRefused",
                   [](FaultPlan& f) { f.RefuseSuite(kAEGPStreamSuite, kAEGPStreamSuiteVersion2); },
                   PF_Err_INTERNAL_STRUCT_DAMAGED,
                   {GET_EFFECT, DISPOSE_EFFECT},
                   {PF_INTERFACE, STREAM, EFFECT},
                   0,
                   0},
-        UiFailure{"DynamicStreamSuiteRefused",
+        UIFailure{"DynamicStreamSuiteRefused",
                   [](FaultPlan& f) {
                     f.RefuseSuite(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion3);
                   },
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ALL_SUITES,
                   0,
                   0},
-        UiFailure{"DynamicStreamSuiteNull",
+        UIFailure{"DynamicStreamSuiteNull",
                   [](FaultPlan& f) {
                     f.NullSuite(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion3);
                   },
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         // Without the suite that disposes it, the effect reference cannot be given back; the
         // suite is asked for a second time on the way out, in vain.
-        UiFailure{"EffectSuiteRefused",
+        UIFailure{"EffectSuiteRefused",
                   [](FaultPlan& f) { f.RefuseSuite(kAEGPEffectSuite, kAEGPEffectSuiteVersion3); },
                   PF_Err_INTERNAL_STRUCT_DAMAGED,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM},
@@ -217,14 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   0},
         // Refused once, granted on the second request: the reference still goes back.
-        UiFailure{"EffectSuiteRefusedOnce",
+        UIFailure{"EffectSuiteRefusedOnce",
                   [](FaultPlan& f) { f.Fail("AcquireSuite", 6, 1, EFFECT); },
                   PF_Err_INTERNAL_STRUCT_DAMAGED,
                   {GET_EFFECT, GET_STREAM, GET_FLAGS, SET_FLAG, DISPOSE_STREAM, DISPOSE_EFFECT},
                   {PF_INTERFACE, STREAM, DYNAMIC_STREAM, EFFECT, EFFECT},
                   0,
                   0}),
-    [](const ::testing::TestParamInfo<UiFailure>& param_info) { return param_info.param.name; });
+    [](const ::testing::TestParamInfo<UIFailure>& param_info) { return param_info.param.name; });
 
 // SetParamHidden's own answer is dropped by the command, so a stand-in entry point calls it
 // directly while the host serves a command, and forwards parameter setup to the module.
