@@ -1,6 +1,6 @@
 // The few standard algorithms the fast passes use, defined again in the unnamed namespace.
 //
-// Where the compiler does not inline a call (the debug build never does), Min<int> and its
+// Where the compiler does not inline a call (the debug build never does), std::min<int> and its
 // like are emitted as weak symbols, and the linker keeps one copy for every object that emits
 // one: a copy compiled for AVX-512 could serve the plain passes on a processor without it. These
 // have internal linkage, so each instruction set's file keeps its own copies, seen by no other
