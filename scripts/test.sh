@@ -63,6 +63,8 @@ fi
 
 # The quick stage first: every C++ file laid out by .clang-format.
 stage "format: check" bash scripts/check-format.sh
+# No AVX object defines a symbol that other code could be linked to (the debug module's objects).
+stage "simd symbols: check" bash scripts/check-simd-symbols.sh
 stage "release: build" configure_and_build release
 # clang-tidy (.clang-tidy), over the compile database the release build just wrote.
 stage "tidy: check" bash scripts/check-tidy.sh
