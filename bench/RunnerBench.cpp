@@ -44,6 +44,9 @@ void RunnerFrame(benchmark::State& state) {
   const runner::MemoryFrame out =
       runner::PackedFrame(output.data(), width, height, 4, runner::SampleDepth::FLOAT32);
   const runner::EffectSettings defaults;
+  // An untimed frame first, so that timed frames find the host's pool filled and the output's
+  // pages mapped, as a front end's frames after its first do.
+  instance.Render(in, out, defaults, runner::AlphaAssociation::STRAIGHT);
   for (auto _ : state) {
     instance.Render(in, out, defaults, runner::AlphaAssociation::STRAIGHT);
     benchmark::ClobberMemory();
