@@ -30,9 +30,10 @@ class ParamOptions {
                 (choice ? " (any case)" : "") + ", default " + DescribeDefault(def);
       }
       if (info.which == EffectParam::LEGACY) {
-        command.add_flag(info.option, legacy_, help)->group("Effect");
+        command.add_flag(std::string("--") + info.key, legacy_, help)->group("Effect");
       } else {
-        options_[slot] = command.add_option(info.option, values_[slot], help)->group("Effect");
+        options_[slot] =
+            command.add_option(std::string("--") + info.key, values_[slot], help)->group("Effect");
       }
     }
     options_[static_cast<std::size_t>(EffectParam::AMOUNT)]->type_name("F");

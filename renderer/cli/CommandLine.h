@@ -9,7 +9,7 @@
 
 #include "renderer/commands/Demo.h"
 #include "renderer/commands/RenderJob.h"
-#include "renderer/module/ParamCatalog.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "renderer/RendererError.h"
-#include "renderer/module/PopupChoices.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 namespace {
@@ -43,7 +43,7 @@ std::optional<long> ParseWhole(const std::string& text) {
 [[noreturn]] void Refuse(EffectParam which, const PF_ParamDef& def, const std::string& kind,
                          const std::string& given) {
   const EffectParamInfo& info = InfoOf(which);
-  throw UsageError(std::string(info.option) + ": " + info.name + " must be " + kind + " " +
+  throw UsageError(std::string("--") + info.key + ": " + info.name + " must be " + kind + " " +
                    DescribeValidRange(def) + ", not '" + given + "'");
 }
 

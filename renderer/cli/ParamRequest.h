@@ -6,7 +6,7 @@
 #include <string>
 
 #include "inprocess_host/ParamStore.h"
-#include "renderer/module/ParamCatalog.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 

@@ -8,7 +8,7 @@
 #include "renderer/cli/ManualPages.h"
 #include "renderer/cli/Suggestion.h"
 #include "renderer/commands/Info.h"
-#include "renderer/module/EffectInstance.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 std::unique_ptr<EffectInstance> InstanceForHelp() {
   try {
     return std::make_unique<EffectInstance>();
-  } catch (const RendererError&) {
+  } catch (const RunnerError&) {
     return nullptr;
   }
 }
@@ -116,6 +116,9 @@ int RunCommandLine(int argc, char** argv) {
   } catch (const RendererError& error) {
     std::cerr << "tavikblur: " << error.what() << "\n";
     return error.ExitStatus();
+  } catch (const RunnerError& error) {
+    std::cerr << "tavikblur: " << error.what() << "\n";
+    return 1;
   } catch (const std::exception& error) {
     std::cerr << "tavikblur: unexpected failure: " << error.what() << "\n";
     return 1;

@@ -8,7 +8,7 @@
 #include "renderer/commands/DemoImage.h"
 #include "renderer/commands/RenderJob.h"
 #include "renderer/files/ImageWriter.h"
-#include "renderer/module/EffectInstance.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "renderer/RendererError.h"
-#include "renderer/module/EffectInstance.h"
-#include "renderer/module/ErrorNames.h"
-#include "renderer/module/ParamCatalog.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 namespace {
@@ -93,7 +91,8 @@ void PrintParameter(std::ostream& out, const EffectParamInfo& info, const PF_Par
     out << " (" << ((def.u.bd.value & 0xFF) != 0 ? "on" : "off")
         << " for projects saved before it existed)";
   }
-  out << "\n       set with " << info.option << "\n";
+  out << "\n       set with "
+      << "--" << info.key << "\n";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "renderer/commands/RenderJob.h"
-#include "renderer/module/EffectInstance.h"
+#include "renderer/module/RunnerNames.h"
 #include "renderer/sequences/FramePlan.h"
 #include "renderer/sequences/Progress.h"
 

@@ -22,6 +22,7 @@
 #include "renderer/sequences/FrameChunk.h"
 #include "renderer/sequences/FramePlan.h"
 #include "renderer/sequences/Progress.h"
+#include "runner/RunFrame.h"
 
 namespace tavik::renderer {
 namespace {
@@ -62,21 +63,11 @@ FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const Fram
                      DescribeSamples(pixels.Samples()) +
                      " pixels; render it without --classic (smart render handles float)");
   }
-  Clock::time_point start = Clock::now();
-  inprocess::FrameWorlds& worlds = instance.Host().Worlds();
-  worlds.Prepare(pixels.Shape());
-  inprocess::HostWorld& input = worlds.Input();
-  inprocess::HostWorld& output = worlds.Output();
-  inprocess::HandleStore& memory = instance.Host().Handles();
-  pixels.FillInput(input, memory);
-  const double worlds_ms = MillisecondsSince(start);
-  FrameTimes times = instance.RenderFrame(input, output, request);
-  times.setup_ms += worlds_ms;
-  start = Clock::now();
-  pixels.StoreOutput(input, output, memory);
-  if (request.last) memory.ReleaseIdle();
-  times.store_ms = MillisecondsSince(start);
-  return times;
+  try {
+    return runner::RunFrame(instance, pixels, request);
+  } catch (const RunnerError& failure) {
+    throw RendererError(failure.what());
+  }
 }
 
 FrameTimes RenderImage(EffectInstance& instance, Image& image, const FrameRequest& request,

@@ -9,8 +9,8 @@
 #include "renderer/files/Channels.h"
 #include "renderer/files/Image.h"
 #include "renderer/files/ImageWriter.h"
-#include "renderer/module/EffectInstance.h"
 #include "renderer/module/FramePixels.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 

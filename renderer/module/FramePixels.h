@@ -1,31 +1,16 @@
-// Where a frame's pixels come from before the module renders and go back to after: they fill the
-// input world and take the rendered output world back.
+// Where a file's frame pixels come from before the module renders and go back to after, with the
+// samples they hold for messages.
 #pragma once
 
-#include "inprocess_host/HandleStore.h"
-#include "inprocess_host/HostWorld.h"
 #include "renderer/files/Image.h"
+#include "runner/WorldPixels.h"
 
 namespace tavik::renderer {
 
-class FramePixels {
+class FramePixels : public runner::WorldPixels {
  public:
-  FramePixels() = default;
-  FramePixels(const FramePixels&) = delete;
-  FramePixels& operator=(const FramePixels&) = delete;
-  virtual ~FramePixels() = default;
-
   // The samples handed over, for messages: half-float pixels are rendered in float worlds.
   virtual FileSamples Samples() const = 0;
-  // The worlds' size and depth, rows top-down without padding.
-  virtual inprocess::WorldShape Shape() const = 0;
-  // Writes every pixel of `input`, which has Shape(). Memory the pixels no longer need while the
-  // module renders may be lent to the host's `memory`.
-  virtual void FillInput(inprocess::HostWorld& input, inprocess::HandleStore& memory) = 0;
-  // Takes the rendered `output` back; `input` still holds what FillInput wrote. May change
-  // `output`, which is spent afterwards, and borrow from `memory`.
-  virtual void StoreOutput(const inprocess::HostWorld& input, inprocess::HostWorld& output,
-                           inprocess::HandleStore& memory) = 0;
 };
 
 }  // namespace tavik::renderer

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "renderer/module/DepthMapping.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "renderer/RendererError.h"
 #include "renderer/cli/DownsampleFactor.h"
-#include "renderer/module/ErrorNames.h"
+#include "renderer/module/RunnerNames.h"
 #include "renderer/sequences/FramePattern.h"
 
 namespace tavik::renderer {

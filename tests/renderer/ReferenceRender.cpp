@@ -7,7 +7,7 @@
 #include "host/EntryPoint.h"
 #include "inprocess_host/InProcessHost.h"
 #include "pipeline/ParamIndices.h"
-#include "renderer/module/DepthMapping.h"
+#include "renderer/module/RunnerNames.h"
 
 namespace tavik::renderer::test {
 namespace {

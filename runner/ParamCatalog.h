@@ -1,6 +1,6 @@
 // The effect's parameters as the module itself defined them through add_param, found by name and
-// kind: the renderer takes ranges, defaults and choices from these definitions, never from a copy
-// of its own.
+// kind: every front end takes ranges, defaults and choices from these definitions, never from a
+// copy of its own.
 #pragma once
 
 #include <array>
@@ -9,31 +9,31 @@
 #include "TavikHostApi.h"
 #include "inprocess_host/ParamStore.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 enum class EffectParam { AMOUNT, SMOOTHNESS, REPEAT, BIAS, LEGACY };
 
-// A parameter the renderer sets from the command line.
+// A parameter the front ends set.
 struct EffectParamInfo {
   EffectParam which;
   const char* name;  // as the module names it
   PF_ParamType type;
-  const char* option;  // the command-line option that sets it
+  const char* key;  // the setting's short name: the renderer's option, EffectSettings' member
 };
 
 constexpr std::array<EffectParamInfo, 5> EFFECT_PARAMS{{
-    {EffectParam::AMOUNT, "Blur Amount", PF_Param_FLOAT_SLIDER, "--amount"},
-    {EffectParam::SMOOTHNESS, "Blur Smoothness", PF_Param_FIX_SLIDER, "--smoothness"},
-    {EffectParam::REPEAT, "Number of Repeat", PF_Param_SLIDER, "--repeat"},
-    {EffectParam::BIAS, "Bias Direction", PF_Param_POPUP, "--bias"},
-    {EffectParam::LEGACY, "Legacy", PF_Param_CHECKBOX, "--legacy"},
+    {EffectParam::AMOUNT, "Blur Amount", PF_Param_FLOAT_SLIDER, "amount"},
+    {EffectParam::SMOOTHNESS, "Blur Smoothness", PF_Param_FIX_SLIDER, "smoothness"},
+    {EffectParam::REPEAT, "Number of Repeat", PF_Param_SLIDER, "repeat"},
+    {EffectParam::BIAS, "Bias Direction", PF_Param_POPUP, "bias"},
+    {EffectParam::LEGACY, "Legacy", PF_Param_CHECKBOX, "legacy"},
 }};
 
 const EffectParamInfo& InfoOf(EffectParam which);
 
 class ParamCatalog {
  public:
-  // Throws RendererError when the module defined no parameter of a name with the expected kind.
+  // Throws RunnerError when the module defined no parameter of a name with the expected kind.
   explicit ParamCatalog(const inprocess::ParamStore& store);
 
   PF_ParamIndex Index(EffectParam which) const { return indices_[static_cast<std::size_t>(which)]; }
@@ -60,4 +60,4 @@ std::string DescribeDefault(const PF_ParamDef& def);
 // Compact decimal form of a number: 5, 37.5, 0.05.
 std::string FormatNumber(double value);
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

@@ -1,4 +1,4 @@
-// The renderer's instance of the effect reports what the module answers by name and treats
+// The runner's instance of the effect reports what the module answers by name and treats
 // anything left held in the host's ledger as a failure; on a host that fails as real hosts can.
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "renderer/RendererError.h"
-#include "renderer/module/EffectInstance.h"
-#include "renderer/module/ParamCatalog.h"
+#include "runner/EffectInstance.h"
+#include "runner/ParamCatalog.h"
+#include "runner/RunnerError.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 namespace {
 
 using inprocess::HostWorld;
@@ -25,7 +25,7 @@ std::string RenderFailure(const std::function<void(EffectInstance&)>& arrange, b
   request.classic = classic;
   try {
     instance.RenderFrame(input, output, request);
-  } catch (const RendererError& error) {
+  } catch (const RunnerError& error) {
     return error.what();
   }
   return "no failure";
@@ -76,11 +76,11 @@ TEST(ParamCatalog, RefusesAModuleWithoutAParameterItSets) {
   try {
     ParamCatalog catalog(store);
     FAIL() << "accepted";
-  } catch (const RendererError& error) {
+  } catch (const RunnerError& error) {
     EXPECT_STREQ(error.what(),
                  "the module defines no float slider parameter named \"Blur Amount\"");
   }
 }
 
 }  // namespace
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

@@ -6,10 +6,10 @@
 
 #include "TavikHostApi.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 // In order, so choice i (1-based, as the popup's value counts) is element i - 1. Only the first
 // num_choices names count.
 std::vector<std::string> PopupChoices(const PF_ParamDef& def);
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

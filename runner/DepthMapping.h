@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 constexpr std::uint32_t FILE_MAX16 = 65535;
 constexpr std::uint32_t HOST_MAX16 = 32768;
@@ -20,4 +20,4 @@ constexpr std::uint16_t ToFile16(std::uint16_t host_value) {
   return static_cast<std::uint16_t>(file_value < FILE_MAX16 ? file_value : FILE_MAX16);
 }
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

@@ -5,9 +5,9 @@
 
 #include "TavikHostApi.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 // "PF_Err_OUT_OF_MEMORY (4)" for the codes the effect answers; "error 7" for any other.
 std::string DescribeError(PF_Err err);
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

@@ -1,17 +1,17 @@
 // One instance of the effect, driven through the module's entry point by the in-process host as
 // the compositing host would: global setup and parameter setup once, then frames. After every
-// command the host's ledger must be clean; anything the module left held is an error. The
-// renderer runs the production host (pooled handle memory, no call log); tests that inject host
-// faults ask for the test host.
+// command the host's ledger must be clean; anything the module left held is an error. The front
+// ends run the production host (pooled handle memory, no call log); tests that inject host faults
+// ask for the test host.
 #pragma once
 
 #include <string>
 
 #include "TavikHostApi.h"
 #include "inprocess_host/InProcessHost.h"
-#include "renderer/module/ParamCatalog.h"
+#include "runner/ParamCatalog.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 struct FrameRequest {
   bool classic = false;  // the classic render command instead of smart pre-render + smart render
@@ -37,7 +37,7 @@ struct FrameTimes {
 class EffectInstance {
  public:
   // Global setup and parameter setup; parameters start as in a newly applied effect. Throws
-  // RendererError when the module fails either.
+  // RunnerError when the module fails either.
   explicit EffectInstance(inprocess::HostPolicy policy = inprocess::HostPolicy::PRODUCTION);
 
   const ParamCatalog& Catalog() const { return catalog_; }
@@ -48,7 +48,7 @@ class EffectInstance {
 
   // Renders `input` into `output` (same size and depth) with the instance's parameter values.
   // Answers the times of the pre-render (as setup_ms) and of the render command. Throws
-  // RendererError naming the module's error code, or the host resources it left held.
+  // RunnerError naming the module's error code, or the host resources it left held.
   FrameTimes RenderFrame(inprocess::HostWorld& input, inprocess::HostWorld& output,
                          const FrameRequest& request);
 
@@ -61,4 +61,4 @@ class EffectInstance {
   ParamCatalog catalog_;
 };
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

@@ -1,11 +1,11 @@
-#include "renderer/module/ParamCatalog.h"
+#include "runner/ParamCatalog.h"
 
 #include <cstdio>
 
-#include "renderer/RendererError.h"
-#include "renderer/module/PopupChoices.h"
+#include "runner/PopupChoices.h"
+#include "runner/RunnerError.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 const EffectParamInfo& InfoOf(EffectParam which) {
   return EFFECT_PARAMS[static_cast<std::size_t>(which)];
@@ -22,8 +22,8 @@ ParamCatalog::ParamCatalog(const inprocess::ParamStore& store) : store_(store) {
       }
     }
     if (found < 0) {
-      throw RendererError(std::string("the module defines no ") + ParamTypeName(info.type) +
-                          " parameter named \"" + info.name + "\"");
+      throw RunnerError(std::string("the module defines no ") + ParamTypeName(info.type) +
+                        " parameter named \"" + info.name + "\"");
     }
     indices_[static_cast<std::size_t>(info.which)] = found;
   }
@@ -103,4 +103,4 @@ std::string DescribeDefault(const PF_ParamDef& def) {
   }
 }
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

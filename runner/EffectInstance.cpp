@@ -1,12 +1,12 @@
-#include "renderer/module/EffectInstance.h"
+#include "runner/EffectInstance.h"
 
 #include <chrono>
 
 #include "host/EntryPoint.h"
-#include "renderer/RendererError.h"
-#include "renderer/module/ErrorNames.h"
+#include "runner/ErrorNames.h"
+#include "runner/RunnerError.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 namespace {
 
 // The ledger's report, on one line.
@@ -25,16 +25,16 @@ std::string Flatten(std::string text) {
 inprocess::InProcessHost& SetUp(inprocess::InProcessHost& host, PF_OutData& global_out) {
   const PF_Err global = host.GlobalSetup();
   if (global != PF_Err_NONE) {
-    throw RendererError("the module's global setup failed with " + DescribeError(global));
+    throw RunnerError("the module's global setup failed with " + DescribeError(global));
   }
   global_out = host.LastOutData();
   const PF_Err params = host.ParamsSetup();
   if (params != PF_Err_NONE) {
-    throw RendererError("the module's parameter setup failed with " + DescribeError(params));
+    throw RunnerError("the module's parameter setup failed with " + DescribeError(params));
   }
   if (!host.HostLedger().Clean()) {
-    throw RendererError("the module's setup left host resources held: " +
-                        Flatten(host.HostLedger().Report()));
+    throw RunnerError("the module's setup left host resources held: " +
+                      Flatten(host.HostLedger().Report()));
   }
   return host;
 }
@@ -46,11 +46,11 @@ EffectInstance::EffectInstance(inprocess::HostPolicy policy)
 
 void EffectInstance::Check(PF_Err err, const std::string& what) {
   if (err != PF_Err_NONE) {
-    throw RendererError("the module's " + what + " failed with " + DescribeError(err));
+    throw RunnerError("the module's " + what + " failed with " + DescribeError(err));
   }
   if (!host_.HostLedger().Clean()) {
-    throw RendererError("the module's " + what +
-                        " left host resources held: " + Flatten(host_.HostLedger().Report()));
+    throw RunnerError("the module's " + what +
+                      " left host resources held: " + Flatten(host_.HostLedger().Report()));
   }
   // Only what is held matters from here on; the call log would grow with every frame.
   host_.HostLedger().ClearCalls();
@@ -95,4 +95,4 @@ FrameTimes EffectInstance::RenderFrame(inprocess::HostWorld& input, inprocess::H
   return times;
 }
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

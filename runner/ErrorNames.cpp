@@ -1,6 +1,6 @@
-#include "renderer/module/ErrorNames.h"
+#include "runner/ErrorNames.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 std::string DescribeError(PF_Err err) {
   const char* name = nullptr;
@@ -23,4 +23,4 @@ std::string DescribeError(PF_Err err) {
   return std::string(name) + " (" + std::to_string(err) + ")";
 }
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

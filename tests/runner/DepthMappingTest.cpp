@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "renderer/module/DepthMapping.h"
+#include "runner/DepthMapping.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 namespace {
 
 TEST(DepthMapping, EndsMapToEnds) {
@@ -37,4 +37,4 @@ TEST(DepthMapping, HostValuesAboveTheRangeClampToWhite) {
 }
 
 }  // namespace
-}  // namespace tavik::renderer
+}  // namespace tavik::runner

@@ -1,6 +1,6 @@
-#include "renderer/module/PopupChoices.h"
+#include "runner/PopupChoices.h"
 
-namespace tavik::renderer {
+namespace tavik::runner {
 
 std::vector<std::string> PopupChoices(const PF_ParamDef& def) {
   std::vector<std::string> choices;
@@ -20,4 +20,4 @@ std::vector<std::string> PopupChoices(const PF_ParamDef& def) {
   return choices;
 }
 
-}  // namespace tavik::renderer
+}  // namespace tavik::runner
