@@ -92,6 +92,20 @@ mkdir home
 [[ $(find home/demo -type f | wc -l) -ge 2 ]] || fail "tavikblur demo wrote no files: $(cat home/demo.log)"
 [[ -x /usr/bin/tavikblur-slurm-render ]] || fail "tavikblur-slurm-render is not installed"
 
+# The frei0r plug-in where Debian's frei0r hosts look: ffmpeg finds it with no FREI0R_PATH, and its
+# frame has the pixels the installed renderer gives at the same settings (amount 12, repeat 3).
+[[ -f /usr/lib/frei0r-1/tavikblur.so ]] || fail "/usr/lib/frei0r-1/tavikblur.so is not installed"
+(cd home && env -i PATH=/usr/bin:/bin HOME="$tmp/home" bash -c '
+  ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=64x48,format=rgba -frames:v 1 in.png &&
+  ffmpeg -nostdin -v error -i in.png -vf "frei0r=tavikblur:0.011011011011011011|0.2222222222222222" \
+    -pix_fmt rgba frei0r.png &&
+  tavikblur render in.png renderer.png --amount 12 --repeat 3 -q &&
+  for png in frei0r renderer; do ffmpeg -nostdin -v error -i $png.png -pix_fmt rgba -f framemd5 \
+    $png.md5; done' >frei0r.log 2>&1) ||
+  { cat home/frei0r.log; fail "ffmpeg -vf frei0r=tavikblur failed from the installed copy"; }
+cmp -s <(grep -v '^#' home/frei0r.md5) <(grep -v '^#' home/renderer.md5) ||
+  fail "ffmpeg -vf frei0r=tavikblur gives other pixels than tavikblur render"
+
 # Debian's python3 blurs the demo's sample into the demo's result with the module it finds: the
 # installed package's with a bare environment, the wheel's unpacked on PYTHONPATH.
 blur_demo() {  # blur_demo WHERE_FROM [VARIABLE=VALUE ...]
@@ -122,7 +136,8 @@ blur_demo "$tmp/wheel" PYTHONPATH="$tmp/wheel" PYTHONDONTWRITEBYTECODE=1 ||
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge "${packages[@]}" >/dev/null
 installed=false
 [[ ! -e /usr/bin/tavikblur ]] || fail "/usr/bin/tavikblur is still there after apt-get remove"
+[[ ! -e /usr/lib/frei0r-1/tavikblur.so ]] || fail "tavikblur.so is still there after apt-get remove"
 [[ ! -e /usr/lib/python3/dist-packages/tavikblur ]] ||
   fail "/usr/lib/python3/dist-packages/tavikblur is still there after apt-get remove"
 echo "== release: $deb, $python_deb, $wheel and $zip reproducible; the packages install, render" \
-  "the demo from the renderer and from python3, and go"
+  "the demo from the renderer and from python3, ffmpeg loads the frei0r filter, and they go"

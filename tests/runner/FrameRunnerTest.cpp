@@ -177,7 +177,7 @@ TEST(FrameRunner, TransparentColourComesBackBitForBitAtEveryDepthAndAssociation)
 
 // Float alpha the module treats as transparent: 0, -0 and NaN, beside opaque pixels that blur.
 TEST(FrameRunner, FloatAlphaZeroNegativeZeroAndNanKeepColourPremultipliedOrNot) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<double> samples = {0.25, 0.5, 0.75, 1.0,  0.125, -2.0, 7.5, 0.0,
                                        3.0,  nan, -0.0, -0.0, 0.5,   0.5,  0.5, nan,
                                        0.9,  0.1, 0.2,  1.0,  0.3,   0.6,  0.9, 1.0};
