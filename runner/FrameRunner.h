@@ -4,7 +4,9 @@
 // both run their frames through RunFrame.
 //
 // Refined from the runner's first sketch: settings and frames are checked before anything is set
-// (CheckFrames, ApplySettings), and Info() is DescribeEffect on a fresh instance.
+// (CheckFrames, ApplySettings); Info() is DescribeEffect on a fresh instance, each ParamInfo
+// carrying the setting's key ("amount") beside the module's name; PackedFrame describes a tightly
+// packed frame; an output overlapping the input must be the input itself (in place).
 #pragma once
 
 #include "runner/EffectInfo.h"
