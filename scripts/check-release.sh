@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The release files as the test command checks them, made from its own builds (build/release and
-# build/windows): scripts/release.sh twice gives the same bytes, every member of the .deb's data
-# and of the zip carries the commit's time, the zip's sums hold, and the .deb installs with apt,
-# runs `tavikblur demo` from the installed copy and is removed again.
+# build/windows): scripts/release.sh twice gives the same bytes, every member of the .debs' data,
+# of the wheel and of the zip carries the commit's time, the zip's sums hold, the .debs install
+# with apt, `tavikblur demo` runs from the installed copy and Debian's python3 blurs the demo's
+# sample with the installed module into the demo's result, as it does with the wheel's, and the
+# packages are removed again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,15 +13,18 @@ fail() {
   exit 1
 }
 
-dpkg-query -W -f='${Status}' tavikblur 2>/dev/null | grep -q "install ok installed" &&
-  fail "a tavikblur package is installed already; this check installs and removes its own" \
-    "(apt-get remove tavikblur first)"
+packages=(tavikblur python3-tavikblur)
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" &&
+    fail "a $package package is installed already; this check installs and removes its own" \
+      "(apt-get remove ${packages[*]} first)"
+done
 
 tmp=$(mktemp -d)
 installed=false
 cleanup() {
   if $installed; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge tavikblur >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge "${packages[@]}" >/dev/null
   fi
   rm -rf "$tmp"
 }
@@ -35,13 +40,17 @@ deb=$(cd first && ls tavikblur_*_amd64.deb)
 zip=$(cd first && ls TavikBlur-*-win64.zip)
 version=${deb#tavikblur_}
 version=${version%_amd64.deb}
+python_deb=python3-$deb
+wheel=$(cd first && ls tavikblur-*.whl)
 [[ $zip == "TavikBlur-$version-win64.zip" ]] || fail "the zip '$zip' does not carry version $version"
+[[ -f first/$python_deb ]] || fail "no $python_deb beside $deb"
+[[ $wheel == "tavikblur-$version-"*.whl ]] || fail "the wheel '$wheel' does not carry version $version"
 
-for file in "$deb" "$zip" SHA256SUMS; do
+for file in "$deb" "$python_deb" "$wheel" "$zip" SHA256SUMS; do
   if ! cmp -s "first/$file" "second/$file"; then
     case $file in
       *.deb) diff <(dpkg-deb -c "first/$file") <(dpkg-deb -c "second/$file") || true ;;
-      *.zip) diff <(zipinfo -T "first/$file") <(zipinfo -T "second/$file") || true ;;
+      *.zip | *.whl) diff <(zipinfo -T "first/$file") <(zipinfo -T "second/$file") || true ;;
     esac
     fail "$file differs between two runs of scripts/release.sh"
   fi
@@ -49,9 +58,15 @@ done
 
 # Every time in the package's data is the commit's, to the second.
 commit_time=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
-other_times=$(dpkg-deb --fsys-tarfile "first/$deb" | TZ=UTC tar -tv --full-time |
-  awk -v t="$commit_time" '$4 " " $5 != t')
-[[ -z $other_times ]] || fail "members of $deb not at the commit's time $commit_time: $other_times"
+for package in "$deb" "$python_deb"; do
+  other_times=$(dpkg-deb --fsys-tarfile "first/$package" | TZ=UTC tar -tv --full-time |
+    awk -v t="$commit_time" '$4 " " $5 != t')
+  [[ -z $other_times ]] || fail "members of $package not at the commit's time $commit_time: $other_times"
+done
+# Python's zipfile, which writes the wheel, rounds an odd second down.
+wheel_time=$(date -u -d "@$((epoch - epoch % 2))" '+%Y%m%d.%H%M%S')
+other_times=$(zipinfo -T "first/$wheel" | awk -v t="$wheel_time" '$1 ~ /^-/ && $7 != t')
+[[ -z $other_times ]] || fail "members of $wheel not at the commit's time $wheel_time: $other_times"
 # Zip times have two-second steps; zip rounds an odd second up.
 zip_time=$(date -u -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')
 other_times=$(zipinfo -T "first/$zip" | awk -v t="$zip_time" '$1 ~ /^-/ && $7 != t')
@@ -64,10 +79,10 @@ mkdir unpacked
   fail "the sums in $zip do not hold"
 (cd first && sha256sum --quiet -c SHA256SUMS) || fail "dist SHA256SUMS does not hold"
 
-echo "== release: installing $deb with apt"
+echo "== release: installing $deb and $python_deb with apt"
 installed=true
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$tmp/first/$deb" >apt.log 2>&1 ||
-  { cat apt.log; fail "apt-get install ./$deb failed"; }
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$tmp/first/$deb" "$tmp/first/$python_deb" \
+  >apt.log 2>&1 || { cat apt.log; fail "apt-get install ./$deb ./$python_deb failed"; }
 [[ $(command -v tavikblur) == /usr/bin/tavikblur ]] || fail "tavikblur is not /usr/bin/tavikblur"
 [[ $(env -i PATH=/usr/bin:/bin tavikblur --version) == "tavikblur $version" ]] ||
   fail "the installed tavikblur --version is not 'tavikblur $version'"
@@ -76,6 +91,7 @@ mkdir home
   { cat home/demo.log; fail "tavikblur demo failed from the installed copy"; }
 [[ $(find home/demo -type f | wc -l) -ge 2 ]] || fail "tavikblur demo wrote no files: $(cat home/demo.log)"
 [[ -x /usr/bin/tavikblur-slurm-render ]] || fail "tavikblur-slurm-render is not installed"
+
 # The frei0r plug-in where Debian's frei0r hosts look: ffmpeg finds it with no FREI0R_PATH, and its
 # frame has the pixels the installed renderer gives at the same settings (amount 12, repeat 3).
 [[ -f /usr/lib/frei0r-1/tavikblur.so ]] || fail "/usr/lib/frei0r-1/tavikblur.so is not installed"
@@ -89,8 +105,39 @@ mkdir home
   { cat home/frei0r.log; fail "ffmpeg -vf frei0r=tavikblur failed from the installed copy"; }
 cmp -s <(grep -v '^#' home/frei0r.md5) <(grep -v '^#' home/renderer.md5) ||
   fail "ffmpeg -vf frei0r=tavikblur gives other pixels than tavikblur render"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge tavikblur >/dev/null
+
+# Debian's python3 blurs the demo's sample into the demo's result with the module it finds: the
+# installed package's with a bare environment, the wheel's unpacked on PYTHONPATH.
+blur_demo() {  # blur_demo WHERE_FROM [VARIABLE=VALUE ...]
+  local where_from=$1
+  shift
+  env -i PATH=/usr/bin:/bin "$@" /usr/bin/python3 - "$tmp/home/demo" "$where_from" <<'EOF'
+import sys
+
+import numpy as np
+import OpenImageIO as oiio
+import tavikblur
+
+folder, where_from = sys.argv[1], sys.argv[2]
+if not tavikblur.__file__.startswith(where_from + "/tavikblur/"):
+    sys.exit(f"tavikblur was imported from {tavikblur.__file__}, not from {where_from}")
+sample, result = (oiio.ImageBuf(f"{folder}/{name}") for name in ("demo-input.png", "demo-output.png"))
+pixels = sample.get_pixels(sample.spec().format)
+if not np.array_equal(tavikblur.blur(pixels), result.get_pixels(result.spec().format)):
+    sys.exit("tavikblur.blur() of the demo's sample is not the demo's result")
+EOF
+}
+blur_demo /usr/lib/python3/dist-packages || fail "the installed python3-tavikblur failed the demo"
+mkdir wheel
+(cd wheel && unzip -q "../first/$wheel")
+blur_demo "$tmp/wheel" PYTHONPATH="$tmp/wheel" PYTHONDONTWRITEBYTECODE=1 ||
+  fail "the wheel's module failed the demo"
+
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge "${packages[@]}" >/dev/null
 installed=false
 [[ ! -e /usr/bin/tavikblur ]] || fail "/usr/bin/tavikblur is still there after apt-get remove"
 [[ ! -e /usr/lib/frei0r-1/tavikblur.so ]] || fail "tavikblur.so is still there after apt-get remove"
-echo "== release: $deb and $zip reproducible; the package installs, renders the demo, and goes"
+[[ ! -e /usr/lib/python3/dist-packages/tavikblur ]] ||
+  fail "/usr/lib/python3/dist-packages/tavikblur is still there after apt-get remove"
+echo "== release: $deb, $python_deb, $wheel and $zip reproducible; the packages install, render" \
+  "the demo from the renderer and from python3, ffmpeg loads the frei0r filter, and they go"

@@ -1,10 +1,11 @@
 # cmake -DREADME=README.md -DVERSION=1.2.0 -P ReadmeVersion.cmake
 # Fails naming each mention of a version in the README that is not VERSION: the package and zip
-# names, "Tavik Blur 1.2.0", "Tavik Blur v1.2.0" and "tavikblur 1.2.0".
+# names, the wheel's, "Tavik Blur 1.2.0", "Tavik Blur v1.2.0" and "tavikblur 1.2.0".
 file(READ ${README} text)
 set(patterns
     "tavikblur_([0-9]+\\.[0-9]+\\.[0-9]+)_amd64\\.deb"
     "TavikBlur-([0-9]+\\.[0-9]+\\.[0-9]+)-win64\\.zip"
+    "tavikblur-([0-9]+\\.[0-9]+\\.[0-9]+)-cp[0-9]+-cp[0-9]+-linux_x86_64\\.whl"
     "Tavik Blur v?([0-9]+\\.[0-9]+\\.[0-9]+)"
     "tavikblur ([0-9]+\\.[0-9]+\\.[0-9]+)")
 set(found 0)
