@@ -4,6 +4,7 @@
 
 #include "renderer/files/AlphaAssociation.h"
 #include "renderer/files/ColourPlanes.h"
+#include "renderer/files/RenderChoice.h"
 #include "renderer/module/PartPixels.h"
 
 namespace tavik::renderer {
@@ -15,26 +16,6 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string Describe(const LoadedFrame& frame) {
-  const ImagePart& part = frame.file.parts[std::size_t(frame.part_index)];
-  const ColourChannels& channels = frame.channels;
-  const int rendered = (channels.Grey() ? 1 : 3) + (channels.alpha >= 0 ? 1 : 0);
-  std::string text = std::to_string(part.spec.width) + "x" + std::to_string(part.spec.height) +
-                     " " + part.spec.channelformat(channels.colour[0]).c_str() + " " +
-                     DescribeColourChannels(part.spec, channels);
-  if (part.spec.nchannels > rendered) {
-    text += " of " + std::to_string(part.spec.nchannels) + " channels";
-  }
-  if (frame.file.parts.size() > 1) {
-    text += ", part " + std::to_string(frame.part_index) + " of " +
-            std::to_string(frame.file.parts.size());
-  }
-  if (channels.alpha >= 0) {
-    text += frame.associated ? ", premultiplied" : ", straight alpha";
-  }
-  return text;
-}
-
 }  // namespace
 
 LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
@@ -42,11 +23,12 @@ LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
   LoadedFrame frame;
   frame.file = ReadImageFile(files.input);
   CheckOutputCanHold(frame.file, files.output);
-  frame.part_index = ChooseColourPart(frame.file, options.channels, options.subimage, files.input);
+  const RenderChoice choice = ChooseRender(frame.file, options.channels, options.subimage,
+                                           ParseAlphaMode(options.alpha_mode), files.input);
+  frame.part_index = choice.part_index;
+  frame.channels = choice.channels;
+  frame.associated = choice.associated;
   const ImagePart& part = frame.file.parts[std::size_t(frame.part_index)];
-  frame.channels = *FindColourChannels(part.spec, options.channels, files.input);
-  frame.associated =
-      IsAssociated(ParseAlphaMode(options.alpha_mode), frame.file.format_name, part.spec);
   frame.in_place = RendersInPlace(part);
   if (!frame.in_place) {
     frame.planes = ExtractColourPlanes(part, frame.channels, frame.associated);
@@ -72,7 +54,8 @@ WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
     StoreColourPlanes(frame.planes, frame.channels, frame.associated,
                       frame.file.parts[std::size_t(frame.part_index)]);
   }
-  WrittenFrame written{Describe(frame), {}, 0.0};
+  WrittenFrame written{
+      DescribeChoice(frame.file, {frame.part_index, frame.channels, frame.associated}), {}, 0.0};
   written.warnings = WriteImageFile(frame.file, output, request);
   written.write_ms = MillisecondsSince(start);
   return written;

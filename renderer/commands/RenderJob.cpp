@@ -18,6 +18,7 @@
 #include "renderer/commands/OverlappedFrames.h"
 #include "renderer/files/AlphaAssociation.h"
 #include "renderer/files/QuietStderr.h"
+#include "renderer/files/RenderChoice.h"
 #include "renderer/module/FrameTransfer.h"
 #include "renderer/sequences/FrameChunk.h"
 #include "renderer/sequences/FramePlan.h"
@@ -51,6 +52,13 @@ std::string Seconds(double milliseconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", milliseconds / 1000.0);
   return text;
+}
+
+// What -n tells of a file: the part, channels and association a render would use.
+std::string WhatWouldRender(const FrameFiles& files, const RenderOptions& options) {
+  const ImageFile file = ReadImageHeaders(files.input);
+  return DescribeChoice(file, ChooseRender(file, options.channels, options.subimage,
+                                           ParseAlphaMode(options.alpha_mode), files.input));
 }
 
 }  // namespace
@@ -117,7 +125,8 @@ void RunRender(const RenderOptions& options) {
   }
   if (options.dry_run) {
     for (const FrameFiles& files : plan) {
-      std::cout << "would render " << files.input << " -> " << files.output << "\n";
+      std::cout << "would render " << files.input << " -> " << files.output << " ("
+                << WhatWouldRender(files, options) << ")\n";
     }
     return;
   }

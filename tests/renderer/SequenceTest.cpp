@@ -119,7 +119,8 @@ TEST_F(Sequences, NoClobberResumesAndDryRunWritesNothing) {
   const RunResult dry = Run({"render", "s.#.png", "o.#.png", "-n"});
   EXPECT_TRUE(Succeeded(dry));
   EXPECT_EQ(dry.out,
-            "would render s.0001.png -> o.0001.png\nwould render s.0002.png -> o.0002.png\n");
+            "would render s.0001.png -> o.0001.png (5x4 uint8, colour R,G,B, alpha A, straight)\n"
+            "would render s.0002.png -> o.0002.png (5x4 uint8, colour R,G,B, alpha A, straight)\n");
   EXPECT_EQ(Bytes("o.0001.png"), "kept");
   EXPECT_EQ(folder_.Files().size(), 3u);
 
