@@ -147,14 +147,16 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
   line.chunk_option =
       command
           ->add_option("--chunk", line.chunk,
-                       "Render only the K-th of N contiguous chunks of the frames (the first "
-                       "chunks take one frame more when N does not divide them); slurm: the "
-                       "chunk of this Slurm array task")
+                       "Render only the K-th of N contiguous chunks of the frames of --frames or "
+                       "the name (the first chunks take one frame more when N does not divide "
+                       "them; a chunk past the last frame renders nothing); slurm: the chunk of "
+                       "this Slurm array task")
           ->type_name("K/N|slurm")
           ->group("Sequences");
   command
-      ->add_flag("--skip-bad-frames", render.skip_bad_frames,
-                 "Go on past a frame that cannot be read or written; list it at the end")
+      ->add_flag(
+          "--skip-bad-frames", render.skip_bad_frames,
+          "Go on past a frame that is missing or cannot be read or written; list it at the end")
       ->group("Sequences");
   command
       ->add_flag("--wildcardoff", render.wildcard_off,
