@@ -136,6 +136,14 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
                                           "first with colour channels); the others are copied")
                              ->type_name("N")
                              ->group("Channels");
+  line.view_option = command
+                         ->add_option("--view", line.view,
+                                      "View to render of a stereo or multi-view file (left, "
+                                      "right, ...); the others are copied unchanged. A file of "
+                                      "several views needs it, unless --ch or --subimage pick "
+                                      "the channels")
+                         ->type_name("NAME")
+                         ->group("Channels");
 
   line.frames_option =
       command
@@ -202,6 +210,7 @@ void CommandLine::Collect() {
     render.frames = IfGiven(frames_option, frames);
     render.chunk = IfGiven(chunk_option, chunk);
     render.subimage = IfGiven(subimage_option, subimage);
+    render.view = IfGiven(view_option, view);
     render.output_request.type = IfGiven(type_option, type);
     render.output_request.compression = IfGiven(compression_option, compression);
     render.channels.colour = IfGiven(ch_option, ch);

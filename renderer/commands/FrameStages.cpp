@@ -23,15 +23,12 @@ LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
   LoadedFrame frame;
   frame.file = ReadImageFile(files.input);
   CheckOutputCanHold(frame.file, files.output);
-  const RenderChoice choice = ChooseRender(frame.file, options.channels, options.subimage,
-                                           ParseAlphaMode(options.alpha_mode), files.input);
-  frame.part_index = choice.part_index;
-  frame.channels = choice.channels;
-  frame.associated = choice.associated;
-  const ImagePart& part = frame.file.parts[std::size_t(frame.part_index)];
+  frame.choice = ChooseRender(frame.file, options.channels, options.subimage, options.view,
+                              ParseAlphaMode(options.alpha_mode), files.input);
+  const ImagePart& part = frame.file.parts[std::size_t(frame.choice.part_index)];
   frame.in_place = RendersInPlace(part);
   if (!frame.in_place) {
-    frame.planes = ExtractColourPlanes(part, frame.channels, frame.associated);
+    frame.planes = ExtractColourPlanes(part, frame.choice.channels, frame.choice.associated);
   }
   frame.read_ms = MillisecondsSince(start);
   return frame;
@@ -42,8 +39,8 @@ FrameTimes RenderLoadedFrame(EffectInstance& instance, LoadedFrame& frame,
   if (!frame.in_place) {
     return RenderImage(instance, frame.planes, request, name);
   }
-  PartPixels pixels(frame.file.parts[std::size_t(frame.part_index)], frame.channels,
-                    frame.associated);
+  PartPixels pixels(frame.file.parts[std::size_t(frame.choice.part_index)], frame.choice.channels,
+                    frame.choice.associated);
   return RenderImage(instance, pixels, request, name);
 }
 
@@ -51,11 +48,10 @@ WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
                         const OutputRequest& request) {
   const Clock::time_point start = Clock::now();
   if (!frame.in_place) {
-    StoreColourPlanes(frame.planes, frame.channels, frame.associated,
-                      frame.file.parts[std::size_t(frame.part_index)]);
+    StoreColourPlanes(frame.planes, frame.choice.channels, frame.choice.associated,
+                      frame.file.parts[std::size_t(frame.choice.part_index)]);
   }
-  WrittenFrame written{
-      DescribeChoice(frame.file, {frame.part_index, frame.channels, frame.associated}), {}, 0.0};
+  WrittenFrame written{DescribeChoice(frame.file, frame.choice), {}, 0.0};
   written.warnings = WriteImageFile(frame.file, output, request);
   written.write_ms = MillisecondsSince(start);
   return written;

@@ -59,7 +59,7 @@ std::string Seconds(double milliseconds) {
 // What -n tells of a file: the part, channels and association a render would use.
 std::string WhatWouldRender(const FrameFiles& files, const RenderOptions& options) {
   const ImageFile file = ReadImageHeaders(files.input);
-  return DescribeChoice(file, ChooseRender(file, options.channels, options.subimage,
+  return DescribeChoice(file, ChooseRender(file, options.channels, options.subimage, options.view,
                                            ParseAlphaMode(options.alpha_mode), files.input));
 }
 

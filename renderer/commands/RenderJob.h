@@ -29,6 +29,7 @@ struct RenderOptions {
   ChannelRequest channels;
   std::string alpha_mode = "auto";
   std::optional<int> subimage;
+  std::optional<std::string> view;  // of a stereo or multi-view file
   OutputRequest output_request;
   Verbosity verbosity = Verbosity::NORMAL;
   bool dry_run = false;

@@ -7,12 +7,15 @@
 namespace tavik::renderer {
 
 RenderChoice ChooseRender(const ImageFile& file, const ChannelRequest& request,
-                          const std::optional<int>& subimage, AlphaMode mode,
+                          const std::optional<int>& subimage,
+                          const std::optional<std::string>& view, AlphaMode mode,
                           const std::string& path) {
+  const ViewTarget target = TargetView(file, view, request, subimage, path);
   RenderChoice choice;
-  choice.part_index = ChooseColourPart(file, request, subimage, path);
+  choice.part_index = ChooseColourPart(file, target.channels, target.subimage, path);
   const OIIO::ImageSpec& spec = file.parts[std::size_t(choice.part_index)].spec;
-  choice.channels = *FindColourChannels(spec, request, path);
+  choice.channels = *FindColourChannels(spec, target.channels, path);
+  choice.view = view.value_or("");
   choice.associated = choice.channels.alpha >= 0 && IsAssociated(mode, file.format_name, spec);
   return choice;
 }
@@ -28,6 +31,7 @@ std::string DescribeChoice(const ImageFile& file, const RenderChoice& choice) {
     const std::string name = spec.get_string_attribute("name");
     if (!name.empty()) text += " '" + name + "'";
   }
+  if (!choice.view.empty()) text += ", view " + choice.view;
   ColourChannels colour_only = channels;
   colour_only.alpha = -1;
   text += ", colour " + DescribeColourChannels(spec, colour_only);

@@ -8,6 +8,7 @@
 #include "renderer/files/AlphaAssociation.h"
 #include "renderer/files/Channels.h"
 #include "renderer/files/ImageFile.h"
+#include "renderer/files/Views.h"
 
 namespace tavik::renderer {
 
@@ -15,14 +16,17 @@ struct RenderChoice {
   int part_index = 0;
   ColourChannels channels;
   bool associated = false;
+  std::string view;  // of a file of several views; "" otherwise
 };
 
-// Throws as ChooseColourPart and FindColourChannels do.
+// Throws as ChooseColourPart, FindColourChannels and TargetView do.
 RenderChoice ChooseRender(const ImageFile& file, const ChannelRequest& request,
-                          const std::optional<int>& subimage, AlphaMode mode,
+                          const std::optional<int>& subimage,
+                          const std::optional<std::string>& view, AlphaMode mode,
                           const std::string& path);
 
-// "1920x1080 half, part 1 of 2 'beauty', colour R,G,B, alpha A, premultiplied; 7 channels".
+// "1920x1080 half, part 1 of 2 'beauty', view right, colour R,G,B, alpha A, premultiplied;
+// 7 channels".
 std::string DescribeChoice(const ImageFile& file, const RenderChoice& choice);
 
 // Every part's description as the file gives it, without its pixels: enough to choose and
