@@ -130,6 +130,14 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       ->type_name("auto|straight|premultiplied")
       ->default_str("auto")
       ->group("Channels");
+  command
+      ->add_option("--fixnan", render.fixnan,
+                   "NaN and infinite colour in the regions blurred, which the blur would spread: "
+                   "none (keep them, with a warning), black (0) or box3 (the mean of the finite "
+                   "values around), replaced before the blur as oiiotool's --fixnan does")
+      ->type_name("none|black|box3")
+      ->default_str("none")
+      ->group("Channels");
   line.subimage_option = command
                              ->add_option("--subimage", line.subimage,
                                           "Part to render of a multi-part file (default: the "

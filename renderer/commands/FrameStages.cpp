@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "renderer/files/AlphaAssociation.h"
+#include "renderer/files/ColourCheck.h"
 #include "renderer/files/ColourPlanes.h"
 #include "renderer/files/RenderChoice.h"
 #include "renderer/module/PartPixels.h"
@@ -25,7 +26,10 @@ LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
   CheckOutputCanHold(frame.file, files.output);
   frame.choice = ChooseRender(frame.file, options.channels, options.subimage, options.view,
                               ParseAlphaMode(options.alpha_mode), files.input);
-  const ImagePart& part = frame.file.parts[std::size_t(frame.choice.part_index)];
+  ImagePart& part = frame.file.parts[std::size_t(frame.choice.part_index)];
+  const FixNan fix = ParseFixNan(options.fixnan);
+  frame.warnings = ColourWarnings(
+      CheckColour(part, frame.choice.channels, frame.choice.associated, fix), files.input, fix);
   frame.in_place = RendersInPlace(part);
   if (!frame.in_place) {
     frame.planes = ExtractColourPlanes(part, frame.choice.channels, frame.choice.associated);
@@ -52,7 +56,10 @@ WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
                       frame.file.parts[std::size_t(frame.choice.part_index)]);
   }
   WrittenFrame written{DescribeChoice(frame.file, frame.choice), {}, 0.0};
-  written.warnings = WriteImageFile(frame.file, output, request);
+  written.warnings = frame.warnings;
+  for (std::string& warning : WriteImageFile(frame.file, output, request)) {
+    written.warnings.push_back(std::move(warning));
+  }
   written.write_ms = MillisecondsSince(start);
   return written;
 }

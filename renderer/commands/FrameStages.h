@@ -22,6 +22,7 @@ struct LoadedFrame {
   // the module's channels taken out into `planes`, rendered in place.
   bool in_place = false;
   Image planes;
+  std::vector<std::string> warnings;  // about the colour as read
   double read_ms = 0.0;
 };
 

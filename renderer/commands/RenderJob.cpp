@@ -19,6 +19,7 @@
 #include "renderer/cli/FileThreads.h"
 #include "renderer/commands/OverlappedFrames.h"
 #include "renderer/files/AlphaAssociation.h"
+#include "renderer/files/ColourCheck.h"
 #include "renderer/files/QuietStderr.h"
 #include "renderer/files/RenderChoice.h"
 #include "renderer/module/FrameTransfer.h"
@@ -100,6 +101,7 @@ void RunRender(const RenderOptions& options) {
   request.classic = options.classic;
   request.downsample = ParseDownsample(options.downsample);
   ParseAlphaMode(options.alpha_mode);
+  ParseFixNan(options.fixnan);
   CheckOutputRequest(options.output_request);
   LimitFileThreads(ParseFileThreads(options.threads));
   std::vector<FrameFiles> plan =
