@@ -26,9 +26,10 @@ struct PartLayout {
   std::string name;  // of a part of a multi-part file
 };
 
-// Channel `c` of pixel `p`: distinct everywhere, alpha ("A") 0 at pixel 2 and 1 elsewhere.
+// Channel `c` of pixel `p`: distinct everywhere, alpha ("A", "fg.A") 0 at pixel 2 and 1
+// elsewhere.
 float Sample(const std::string& channel, int p, int c) {
-  if (channel == "A") return p == 2 ? 0.0f : 1.0f;
+  if (channel == "A" || channel == "fg.A") return p == 2 ? 0.0f : 1.0f;
   return 0.0625f * float(1 + (p * 5 + c * 3) % 13);
 }
 

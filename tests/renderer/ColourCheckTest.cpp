@@ -62,7 +62,7 @@ TEST_F(ColourChecks, NonFiniteColourIsCountedOrReplacedBeforeTheBlur) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fix);
     FileImage fixed = Regions();
-    fixed.At(2, 1, 0) = static_cast<float>(c.red_at_2_1);
+    fixed.At(2, 1, 0) = double(static_cast<float>(c.red_at_2_1));  // as float samples hold it
     fixed.At(0, 0, 2) = c.blue_at_0_0;
     fixed.At(3, 2, 1) = NAN_VALUE;
     Write("fixed.exr", fixed);
