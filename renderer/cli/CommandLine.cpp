@@ -131,12 +131,28 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       ->type_name("auto|straight|premultiplied")
       ->default_str("auto")
       ->group("Channels");
+  command
+      ->add_option("--fixnan", render.fixnan,
+                   "NaN and infinite colour in the regions blurred, which the blur would spread: "
+                   "none (keep them, with a warning), black (0) or box3 (the mean of the finite "
+                   "values around), replaced before the blur as oiiotool's --fixnan does")
+      ->type_name("none|black|box3")
+      ->default_str("none")
+      ->group("Channels");
   line.subimage_option = command
                              ->add_option("--subimage", line.subimage,
                                           "Part to render of a multi-part file (default: the "
                                           "first with colour channels); the others are copied")
                              ->type_name("N")
                              ->group("Channels");
+  line.view_option = command
+                         ->add_option("--view", line.view,
+                                      "View to render of a stereo or multi-view file (left, "
+                                      "right, ...); the others are copied unchanged. A file of "
+                                      "several views needs it, unless --ch or --subimage pick "
+                                      "the channels")
+                         ->type_name("NAME")
+                         ->group("Channels");
 
   line.frames_option =
       command
@@ -148,14 +164,16 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
   line.chunk_option =
       command
           ->add_option("--chunk", line.chunk,
-                       "Render only the K-th of N contiguous chunks of the frames (the first "
-                       "chunks take one frame more when N does not divide them); slurm: the "
-                       "chunk of this Slurm array task")
+                       "Render only the K-th of N contiguous chunks of the frames of --frames or "
+                       "the name (the first chunks take one frame more when N does not divide "
+                       "them; a chunk past the last frame renders nothing); slurm: the chunk of "
+                       "this Slurm array task")
           ->type_name("K/N|slurm")
           ->group("Sequences");
   command
-      ->add_flag("--skip-bad-frames", render.skip_bad_frames,
-                 "Go on past a frame that cannot be read or written; list it at the end")
+      ->add_flag(
+          "--skip-bad-frames", render.skip_bad_frames,
+          "Go on past a frame that is missing or cannot be read or written; list it at the end")
       ->group("Sequences");
   command
       ->add_flag("--wildcardoff", render.wildcard_off,
@@ -201,6 +219,7 @@ void CommandLine::Collect() {
     render.frames = IfGiven(frames_option, frames);
     render.chunk = IfGiven(chunk_option, chunk);
     render.subimage = IfGiven(subimage_option, subimage);
+    render.view = IfGiven(view_option, view);
     render.output_request.type = IfGiven(type_option, type);
     render.output_request.compression = IfGiven(compression_option, compression);
     render.channels.colour = IfGiven(ch_option, ch);

@@ -42,12 +42,14 @@ struct CommandLine {
   CLI::Option* frames_option = nullptr;
   CLI::Option* chunk_option = nullptr;
   CLI::Option* subimage_option = nullptr;
+  CLI::Option* view_option = nullptr;
   CLI::Option* type_option = nullptr;
   CLI::Option* compression_option = nullptr;
   CLI::Option* ch_option = nullptr;
   CLI::Option* alpha_option = nullptr;
   int subimage = 0;
   std::string frames;
+  std::string view;
   std::string chunk;
   std::string type;
   std::string compression;

@@ -10,19 +10,19 @@
 #include "renderer/files/Channels.h"
 #include "renderer/files/Image.h"
 #include "renderer/files/ImageFile.h"
+#include "renderer/files/RenderChoice.h"
 #include "renderer/sequences/FramePlan.h"
 
 namespace tavik::renderer {
 
 struct LoadedFrame {
   ImageFile file;
-  int part_index = 0;
-  ColourChannels channels;
-  bool associated = false;
+  RenderChoice choice;  // the part, channels and association rendered
   // A half or float part renders straight from its own buffer (RendersInPlace); any other has
   // the module's channels taken out into `planes`, rendered in place.
   bool in_place = false;
   Image planes;
+  std::vector<std::string> warnings;  // about the colour as read
   double read_ms = 0.0;
 };
 

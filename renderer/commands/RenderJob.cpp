@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@
 #include "renderer/cli/FileThreads.h"
 #include "renderer/commands/OverlappedFrames.h"
 #include "renderer/files/AlphaAssociation.h"
+#include "renderer/files/ColourCheck.h"
 #include "renderer/files/QuietStderr.h"
+#include "renderer/files/RenderChoice.h"
 #include "renderer/module/FrameTransfer.h"
 #include "renderer/sequences/FrameChunk.h"
 #include "renderer/sequences/FramePlan.h"
@@ -54,6 +58,13 @@ std::string Seconds(double milliseconds) {
   return text;
 }
 
+// What -n tells of a file: the part, channels and association a render would use.
+std::string WhatWouldRender(const FrameFiles& files, const RenderOptions& options) {
+  const ImageFile file = ReadImageHeaders(files.input);
+  return DescribeChoice(file, ChooseRender(file, options.channels, options.subimage, options.view,
+                                           ParseAlphaMode(options.alpha_mode), files.input));
+}
+
 }  // namespace
 
 FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
@@ -81,14 +92,28 @@ void RunRender(const RenderOptions& options) {
   request.classic = options.classic;
   request.downsample = ParseDownsample(options.downsample);
   ParseAlphaMode(options.alpha_mode);
+  ParseFixNan(options.fixnan);
   CheckOutputRequest(options.output_request);
   LimitFileThreads(ParseFileThreads(options.threads));
   std::vector<FrameFiles> plan =
-      PlanFrames(PlanRequest{options.inputs, options.output, options.frames, options.wildcard_off});
+      PlanFrames(PlanRequest{options.inputs, options.output, options.frames, options.wildcard_off,
+                             options.chunk.has_value()});
   // Frame times count from the sequence's first frame, also in a chunk that starts later.
   const int first_frame = plan.front().frame.value_or(0);
+  // A chunk of an array job larger than the sequence is empty, and succeeds once the rest of the
+  // command line is known to be sound.
+  std::optional<std::string> empty_chunk;
   if (options.chunk) {
-    plan = SelectChunk(plan, *options.chunk, [](const char* name) { return std::getenv(name); });
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    const std::size_t frames = plan.size();
+    plan = SelectChunk(plan, *options.chunk, environment);
+    if (plan.empty()) {
+      const FrameChunk chunk = ParseFrameChunk(*options.chunk, environment);
+      empty_chunk = "tavikblur: chunk " + std::to_string(chunk.index) + " of " +
+                    std::to_string(chunk.count) + " has no frames: the " + std::to_string(frames) +
+                    " frames fill the first " + std::to_string(frames) +
+                    " chunks; nothing to render\n";
+    }
   }
 
   // A frame's worlds and the file's buffer are touched a few times each; only a run of several
@@ -96,8 +121,13 @@ void RunRender(const RenderOptions& options) {
   inprocess::AdviseHugeFramePages(plan.size() > 1);
   EffectInstance instance;
   ApplyParamRequest(options.params, instance.Catalog(), instance.Params());
-  CheckFrameFiles(plan);
   const bool quiet = options.verbosity == Verbosity::QUIET;
+  if (empty_chunk) {
+    if (!quiet) UserStderr() << *empty_chunk;
+    return;
+  }
+  // Past missing frames too, as oiiotool goes: each fails as it is read and is listed at the end.
+  CheckFrameFiles(options.skip_bad_frames ? WithExistingInputs(plan) : plan);
   if (!quiet && options.classic && options.params.legacy) {
     UserStderr() << "tavikblur: note: the classic render command always renders the current mode; "
                     "--legacy takes effect in smart render only\n";
@@ -108,7 +138,18 @@ void RunRender(const RenderOptions& options) {
   }
   if (options.dry_run) {
     for (const FrameFiles& files : plan) {
-      std::cout << "would render " << files.input << " -> " << files.output << "\n";
+      std::error_code error;
+      try {
+        if (!std::filesystem::exists(files.input, error)) {
+          throw RendererError("input file '" + files.input + "' does not exist");
+        }
+        std::cout << "would render " << files.input << " -> " << files.output << " ("
+                  << WhatWouldRender(files, options) << ")\n";
+      } catch (const RendererError& failure) {
+        if (failure.ExitStatus() == 2) throw;
+        if (!options.skip_bad_frames) throw RendererError(FramePrefix(files) + failure.what());
+        std::cout << "would skip " << FramePrefix(files) << failure.what() << "\n";
+      }
     }
     return;
   }

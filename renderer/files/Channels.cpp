@@ -44,11 +44,16 @@ std::optional<std::array<int, 3>> FindRgb(const OIIO::ImageSpec& spec, std::stri
   return std::nullopt;
 }
 
+// A layer's own alpha ("diffuse.A"), else the file's: colour named with --ch, or found in a layer
+// without an alpha of its own, keeps the regions the file's alpha draws.
 int FindAlpha(const OIIO::ImageSpec& spec, const std::string& prefix) {
-  if (prefix.empty() && spec.alpha_channel >= 0 && spec.alpha_channel < spec.nchannels) {
+  if (const int layer = prefix.empty() ? -1 : spec.channelindex(prefix + "A"); layer >= 0) {
+    return layer;
+  }
+  if (spec.alpha_channel >= 0 && spec.alpha_channel < spec.nchannels) {
     return spec.alpha_channel;
   }
-  return spec.channelindex(prefix + "A");
+  return spec.channelindex("A");
 }
 
 }  // namespace
@@ -80,8 +85,11 @@ std::optional<ColourChannels> FindColourChannels(const OIIO::ImageSpec& spec,
       request.alpha ? NamedChannel(spec, *request.alpha, "--alpha", path) : FindAlpha(spec, prefix);
   for (const int colour : found.colour) {
     if (colour == found.alpha) {
-      throw UsageError("--alpha: channel '" + spec.channelnames[std::size_t(colour)] + "' of '" +
-                       path + "' is also a colour channel");
+      const std::string& name = spec.channelnames[std::size_t(colour)];
+      throw UsageError(request.alpha ? "--alpha: channel '" + name + "' of '" + path +
+                                           "' is also a colour channel"
+                                     : "--ch: channel '" + name + "' of '" + path +
+                                           "' is its alpha; name another alpha with --alpha");
     }
   }
   return found;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/AssociatedColour.h"
 
 namespace tavik::renderer {
 namespace {
@@ -92,7 +93,7 @@ Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels,
           converted);
   }
   if (unpremultiply) {
-    Check(OIIO::ImageBufAlgo::unpremult(held, held), held);
+    UnpremultiplyColour(held);
   }
   return planes;
 }
@@ -103,7 +104,7 @@ void StoreColourPlanes(Image& planes, const ColourChannels& channels, bool assoc
   OIIO::ImageBuf rendered(spec, planes.pixels.data());
   if (associated && channels.alpha >= 0) {
     // In place: the planes are not needed as they were.
-    Check(OIIO::ImageBufAlgo::repremult(rendered, rendered), rendered);
+    RepremultiplyColour(rendered);
   }
   const OIIO::ImageBuf* result = &rendered;
   const std::vector<int> order = PlaneOrder(channels);

@@ -1,7 +1,7 @@
 // The channels the module renders, taken out of a part and put back: colour (grey as three equal
 // planes) and alpha in the order the module takes them, in the part's own sample type when the
 // module has a frame depth for it. Associated colour is unpremultiplied in float on the way out
-// and premultiplied back on the way in (colour under zero alpha kept).
+// and premultiplied back on the way in (colour under transparent alpha kept, AssociatedColour.h).
 #pragma once
 
 #include "renderer/files/Channels.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/AssociatedColour.h"
 
 namespace tavik::renderer {
 namespace {
@@ -66,17 +67,6 @@ bool RendersEveryChannel(const ColourChannels& channels, int part_channels) {
     rendered.insert(channels.alpha);
   }
   return static_cast<int>(rendered.size()) == part_channels;
-}
-
-// OpenImageIO's unpremult and repremult of one sample: colour is divided or multiplied by an alpha
-// other than 0 and 1, so the one-pass moves of float buffers give the bits its whole-image calls
-// give the half buffers.
-float Unpremultiplied(float colour, float alpha) {
-  return alpha == 0.0f || alpha == 1.0f ? colour : colour / alpha;
-}
-
-float Repremultiplied(float colour, float alpha) {
-  return alpha == 0.0f || alpha == 1.0f ? colour : colour * alpha;
 }
 
 bool HoldsFloats(const OIIO::ImageBuf& pixels) {
@@ -200,7 +190,7 @@ void PartPixels::TakeConvertedRows(HostWorld& input) {
   Check(read, "take the colour channels", part_.pixels);
   if (PremultipliedWithAlpha(associated_, channels_)) {
     OIIO::ImageBuf world = WrapWorld(input);
-    Check(OIIO::ImageBufAlgo::unpremult(world, world), "unpremultiply the colour", world);
+    UnpremultiplyColour(world);
   }
 }
 
@@ -238,7 +228,7 @@ void PartPixels::StoreOutput(const HostWorld& /*input*/, HostWorld& output,
 void PartPixels::PutConvertedRows(HostWorld& output) {
   if (PremultipliedWithAlpha(associated_, channels_)) {
     OIIO::ImageBuf world = WrapWorld(output);
-    Check(OIIO::ImageBufAlgo::repremult(world, world), "premultiply the colour", world);
+    RepremultiplyColour(world);
   }
   const OIIO::ROI window = part_.pixels.roi();
   const bool stored = InRowShares(window, output, [&](OIIO::ROI rows, unsigned char* first) {

@@ -1,7 +1,8 @@
 // A half or float part's rendered channels, straight between the part's own buffer and float
 // worlds: no copy of the colour planes on the way, so a 4K float frame needs some 130 MB less and
 // one pass less over its pixels each way. Associated colour is unpremultiplied into the input world
-// and premultiplied back out of the output world, with OpenImageIO's arithmetic as for the planes.
+// and premultiplied back out of the output world by the arithmetic of AssociatedColour.h, as for
+// the planes.
 #pragma once
 
 #include <OpenImageIO/imageio.h>

@@ -81,12 +81,6 @@ FrameChunk ParseFrameChunk(const std::string& text, const EnvironmentLookup& env
 }
 
 ChunkSpan ChunkSpanOf(const FrameChunk& chunk, int total) {
-  if (chunk.count > total) {
-    throw UsageError("--chunk " + std::to_string(chunk.index) + "/" + std::to_string(chunk.count) +
-                     ": " + std::to_string(total) + " frames cannot fill " +
-                     std::to_string(chunk.count) + " chunks; use at most " + std::to_string(total) +
-                     " chunks");
-  }
   const int base = total / chunk.count;
   const int longer = total % chunk.count;  // the first chunks, one frame more each
   const int before = chunk.index - 1;

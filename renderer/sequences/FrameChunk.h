@@ -31,11 +31,12 @@ struct ChunkSpan {
 
 // Chunk K of N over `total` frames. Every chunk gets total / N frames and the first total % N
 // chunks one more, so sizes differ by one at most and the chunks follow each other in order.
-// Throws UsageError when N > total (a chunk would be empty).
+// With more chunks than frames the last ones are empty: an array job larger than the sequence
+// still succeeds.
 ChunkSpan ChunkSpanOf(const FrameChunk& chunk, int total);
 
-// The frames of `plan` that chunk `text` (as ParseFrameChunk reads it) renders. Throws UsageError,
-// also for a single image, which has no frames to share.
+// The frames of `plan` that chunk `text` (as ParseFrameChunk reads it) renders, perhaps none.
+// Throws UsageError, also for a single image, which has no frames to share.
 std::vector<FrameFiles> SelectChunk(const std::vector<FrameFiles>& plan, const std::string& text,
                                     const EnvironmentLookup& environment);
 

@@ -136,15 +136,25 @@ std::string FramePattern::Path(int frame) const {
   return prefix_ + digits + suffix_;
 }
 
-std::string FramePattern::Normalized() const {
-  // Literal '%' in the rest of the name must not read as a field.
-  auto escaped = [](std::string text) {
-    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
-      text.insert(at, "%");
-    }
-    return text;
-  };
-  return escaped(prefix_) + "%0" + std::to_string(width_) + "d" + escaped(suffix_);
+std::optional<int> FramePattern::FrameOf(const std::string& path) const {
+  if (path.size() <= prefix_.size() + suffix_.size() || path.compare(0, prefix_.size(), prefix_) ||
+      path.compare(path.size() - suffix_.size(), suffix_.size(), suffix_)) {
+    return std::nullopt;
+  }
+  const std::string number =
+      path.substr(prefix_.size(), path.size() - prefix_.size() - suffix_.size());
+  std::size_t pos = 0;
+  if (!SkipNumber(number, pos, true) || pos != number.size()) {
+    return std::nullopt;
+  }
+  const int frame = std::stoi(number);
+  // Only the spelling Path() gives: "0012" is not frame 12 of a two-digit field.
+  return Path(frame) == path ? std::optional<int>(frame) : std::nullopt;
+}
+
+std::string FramePattern::Folder() const {
+  const std::size_t slash = prefix_.rfind('/');
+  return slash == std::string::npos ? "" : prefix_.substr(0, slash + 1);
 }
 
 std::vector<int> ParseFrameList(const std::string& text, const std::string& option) {

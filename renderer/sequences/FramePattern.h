@@ -19,8 +19,11 @@ class FramePattern {
   // The file name of `frame`, padded with zeros to the field's width as printf pads ("-003").
   std::string Path(int frame) const;
   const std::string& Text() const { return text_; }
-  // The same names in printf form, "shot.%04d.exr", as OpenImageIO's sequence functions take them.
-  std::string Normalized() const;
+  // The frame `path` is the name of, or nothing when it is not one of the pattern's names.
+  std::optional<int> FrameOf(const std::string& path) const;
+  // The folder the names lie in, as written before the field ("renders/50%/"); "" for the
+  // current folder.
+  std::string Folder() const;
   // Frames written in the name, "1-10x2" of "shot.1-10x2#.exr"; empty when none.
   const std::string& FramesInName() const { return frames_in_name_; }
 

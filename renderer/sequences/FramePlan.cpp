@@ -1,8 +1,8 @@
 #include "renderer/sequences/FramePlan.h"
 
-#include <OpenImageIO/filesystem.h>
-
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "renderer/RendererError.h"
@@ -47,6 +47,23 @@ std::optional<FramePattern> PatternOf(const std::string& path, bool wildcard_off
   return wildcard_off ? std::nullopt : FramePattern::Find(path);
 }
 
+// Every frame whose file is in the pattern's folder, in order: negative frames and frames wider
+// than the field too, and whatever characters the folder's name holds.
+std::vector<int> FramesOnDisk(const FramePattern& pattern) {
+  const std::string folder = pattern.Folder();
+  std::vector<int> frames;
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+    if (const std::optional<int> frame =
+            pattern.FrameOf(folder + entry.path().filename().string())) {
+      frames.push_back(*frame);
+    }
+  }
+  std::sort(frames.begin(), frames.end());
+  return frames;
+}
+
 std::vector<int> FramesOf(const FramePattern& pattern, const PlanRequest& request) {
   if (request.frames) {
     return ParseFrameList(*request.frames, "--frames");
@@ -54,9 +71,13 @@ std::vector<int> FramesOf(const FramePattern& pattern, const PlanRequest& reques
   if (!pattern.FramesInName().empty()) {
     return ParseFrameList(pattern.FramesInName(), "'" + pattern.Text() + "'");
   }
-  std::vector<int> frames;
-  std::vector<std::string> names;
-  OIIO::Filesystem::scan_for_matching_filenames(pattern.Normalized(), frames, names);
+  if (request.fixed_frames) {
+    throw UsageError(
+        "--chunk needs the frames every task renders fixed: give --frames (e.g. "
+        "--frames 1-240) or write them in the name (shot.1-240#.exr); the files on "
+        "disk can change between tasks");
+  }
+  const std::vector<int> frames = FramesOnDisk(pattern);
   if (frames.empty()) {
     throw RendererError("no files match '" + pattern.Text() +
                         "'; give the frames with --frames, or --wildcardoff if '#', '@' or '%' "
@@ -167,6 +188,15 @@ void CheckFrameFiles(const std::vector<FrameFiles>& plan) {
                        "' would both be written to '" + files.output + "'");
     }
   }
+}
+
+std::vector<FrameFiles> WithExistingInputs(const std::vector<FrameFiles>& plan) {
+  std::vector<FrameFiles> existing;
+  std::copy_if(plan.begin(), plan.end(), std::back_inserter(existing), [](const FrameFiles& files) {
+    std::error_code error;
+    return fs::exists(files.input, error);
+  });
+  return existing;
 }
 
 bool IsSequence(const std::vector<FrameFiles>& plan) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "renderer/RendererFixture.h"
 
@@ -43,6 +44,27 @@ TEST_F(Chunks, SecondOfFourRendersFramesFourToSixAsTheWholeSequenceDoes) {
   EXPECT_NE(result.err.find("[3/3] frame 6: part.0006.png"), std::string::npos) << result.err;
 }
 
+// An array job with more tasks than frames: the tasks past the last frame succeed, saying so.
+TEST_F(Chunks, AChunkWithoutFramesSucceedsAndSaysSo) {
+  const std::vector<std::string> files = folder_.Files();
+  const RunResult empty =
+      Run({"render", "in.#.png", "out.#.png", "--frames", "1-10", "--chunk", "11/11"});
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.err,
+            "tavikblur: chunk 11 of 11 has no frames: the 10 frames fill the first 10 chunks; "
+            "nothing to render\n");
+  EXPECT_EQ(folder_.Files(), files);
+  // Still a refusal for what would be refused with frames to render.
+  EXPECT_TRUE(FailedWith(Run({"render", "in.#.png", "out.#.png", "--frames", "1-10", "--chunk",
+                              "12/12", "--amount", "-1"}),
+                         2, "--amount"));
+  const RunResult last =
+      Run({"render", "in.#.png", "out.#.png", "--frames", "1-10", "--chunk", "10/11", "-q"});
+  EXPECT_TRUE(Succeeded(last));
+  EXPECT_TRUE(std::filesystem::exists(PathOf("out.0010.png")));
+  EXPECT_EQ(folder_.Files().size(), files.size() + 1);
+}
+
 TEST_F(Chunks, RefusalsRenderNothing) {
   struct Case {
     std::vector<std::string> chunk;
@@ -50,8 +72,8 @@ TEST_F(Chunks, RefusalsRenderNothing) {
   };
   const Case cases[] = {
       {{"--frames", "1-10", "--chunk", "5/4"}, "--chunk 5/4: chunk 5 is outside 1..4"},
-      {{"--frames", "1-10", "--chunk", "1/11"},
-       "--chunk 1/11: 10 frames cannot fill 11 chunks; use at most 10 chunks"},
+      // Frames found on disk may differ from one task to the next.
+      {{"--chunk", "1/2"}, "--chunk needs the frames every task renders fixed: give --frames"},
       {{"--frames", "1-10", "--chunk", "one/4"}, "--chunk: 'one/4' is not a chunk"},
       // The test runs outside any Slurm job.
       {{"--frames", "1-10", "--chunk", "slurm"}, "--chunk slurm: SLURM_ARRAY_TASK_ID is not set"},

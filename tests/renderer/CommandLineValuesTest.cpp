@@ -71,9 +71,31 @@ TEST(FramePattern, FindsFramesWrittenInTheNameAndPadsNegativeFrames) {
   EXPECT_EQ(pattern->FramesInName(), "1-10x2");
   EXPECT_EQ(pattern->Path(3), "plate_v2.0003.exr");
   EXPECT_EQ(pattern->Path(-3), "plate_v2.-003.exr");
-  EXPECT_EQ(pattern->Normalized(), "plate_v2.%04d.exr");
   EXPECT_EQ(FramePattern::Find("shot-#.exr")->FramesInName(), "");
-  EXPECT_EQ(FramePattern::Find("100%_#.exr")->Normalized(), "100%%_%04d.exr");
+}
+
+// The names a disk scan takes: exactly those Path() spells, negative frames and frames wider than
+// the field included, in any folder.
+TEST(FramePattern, KnowsTheFrameOfEachOfItsNames) {
+  const std::optional<FramePattern> pattern = FramePattern::Find("renders/50%/a_#.exr");
+  ASSERT_TRUE(pattern.has_value());
+  EXPECT_EQ(pattern->Folder(), "renders/50%/");
+  EXPECT_EQ(FramePattern::Find("a.#.exr")->Folder(), "");
+  struct Case {
+    const char* path;
+    std::optional<int> frame;
+  };
+  const Case cases[] = {
+      {"renders/50%/a_0007.exr", 7},      {"renders/50%/a_-003.exr", -3},
+      {"renders/50%/a_12345.exr", 12345}, {"renders/50%/a_0000.exr", 0},
+      {"renders/50%/a_007.exr", {}},      {"renders/50%/a_00007.exr", {}},
+      {"renders/50%/a_-0003.exr", {}},    {"renders/50%/a_+007.exr", {}},
+      {"renders/50%/a_0007.exr.tmp", {}}, {"renders/50%/a_.exr", {}},
+      {"renders/50%/b_0007.exr", {}},     {"renders/a_0007.exr", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pattern->FrameOf(c.path), c.frame) << c.path;
+  }
 }
 
 TEST(Downsample, ParsesFactorsUpToFullResolution) {

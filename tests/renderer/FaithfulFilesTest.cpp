@@ -33,13 +33,16 @@ bool IsColour(const std::string& name) {
 }
 
 // Values every channel type holds exactly: colour levels in 1/255 steps, alpha 0, 1/2 or 1,
-// anything else (Z, AOVs) large and fractional.
+// anything else (Z, AOVs) large and fractional. The translucent pixel's colour stays below its
+// alpha, as premultiplied colour does.
 float FixtureValue(const std::string& name, int x, int y, int channel) {
+  const bool translucent = x == 2 && y == 3;
   if (name == "A") {
-    return x == WIDTH / 2 ? 0.0f : (x == 2 && y == 3) ? 0.5f : 1.0f;
+    return x == WIDTH / 2 ? 0.0f : translucent ? 0.5f : 1.0f;
   }
   if (IsColour(name)) {
-    return static_cast<float>((x * 37 + y * 91 + channel * 53 + (x * y) % 17) % 256) / 255.0f;
+    const int level = (x * 37 + y * 91 + channel * 53 + (x * y) % 17) % 256;
+    return static_cast<float>(translucent ? level % 128 : level) / 255.0f;
   }
   return 1000.25f + static_cast<float>(x * 3 + y * 7 + channel);
 }

@@ -42,8 +42,12 @@ FileImage PatternImage(int width, int height, int channels, OIIO::TypeDesc forma
     }
   }
   if (channels == 4) {
-    // Translucent: a reader that premultiplies would change this pixel's colour.
+    // Translucent: a reader that premultiplies would change this pixel's colour. Its colour
+    // stays within its alpha, as premultiplied colour does.
     image.At(1, 1, 3) = integer ? std::round(max * 0.5) : 0.5;
+    for (int c = 0; c < 3; ++c) {
+      image.At(1, 1, c) = integer ? std::round(image.At(1, 1, c) * 0.5) : image.At(1, 1, c) * 0.5;
+    }
   }
   return image;
 }

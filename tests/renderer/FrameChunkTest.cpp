@@ -58,13 +58,14 @@ TEST(FrameChunkSpan, ChunksFollowEachOtherAndCoverEveryFrameOnce) {
   }
 }
 
-TEST(FrameChunkSpan, MoreChunksThanFramesIsRefused) {
-  try {
-    ChunkSpanOf(FrameChunk{1, 25}, 24);
-    FAIL() << "25 chunks of 24 frames accepted";
-  } catch (const UsageError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("--chunk 1/25: 24 frames cannot fill 25 chunks; use at "
-                                        "most 24 chunks"));
+TEST(FrameChunkSpan, MoreChunksThanFramesLeaveTheLastOnesEmpty) {
+  // 3 frames in 5 chunks: one frame each for the first three, none for the last two.
+  const int offsets[] = {0, 1, 2, 3, 3};
+  const int sizes[] = {1, 1, 1, 0, 0};
+  for (int index = 1; index <= 5; ++index) {
+    const ChunkSpan span = ChunkSpanOf(FrameChunk{index, 5}, 3);
+    EXPECT_EQ(span.offset, offsets[index - 1]) << index;
+    EXPECT_EQ(span.size, sizes[index - 1]) << index;
   }
 }
 

@@ -72,9 +72,10 @@ TEST_F(Sequences, FramesComeFromListsStepsNamesAndTheDisk) {
       {{"p.#.png", "o.#.png", "--frames", "2,7"}, {"o.0002.png", "o.0007.png"}},
       {{"p.#.png", "o.#.png", "--frames", "-2--1"}, {"o.-001.png", "o.-002.png"}},
       {{"p.1-3y2#.png", "o.#.png"}, {"o.0002.png"}},  // frames written in the name: the others
-      // Every frame on disk, gaps included; as in oiiotool, a scan finds no negative frames.
+      // Every frame on disk, gaps and negative frames included.
       {{"p.#.png", "o.#.png"},
-       {"o.0001.png", "o.0002.png", "o.0003.png", "o.0004.png", "o.0005.png", "o.0007.png"}},
+       {"o.-001.png", "o.-002.png", "o.0001.png", "o.0002.png", "o.0003.png", "o.0004.png",
+        "o.0005.png", "o.0007.png"}},
   };
   for (const Case& c : cases) {
     for (const std::string& name : folder_.Files()) {
@@ -92,23 +93,52 @@ TEST_F(Sequences, FramesComeFromListsStepsNamesAndTheDisk) {
   // A frame's output holds that frame's render.
   EXPECT_TRUE(
       MatchesHostWorld(Read("o.0007.png"), ReferenceRender(Read("p.0007.png"), Settings{})));
+
+  // A folder whose name holds '%' is scanned as written.
+  std::filesystem::create_directory(PathOf("take 50%"));
+  Write("take 50%/p.-001.png", PatternImage(5, 4, 4, OIIO::TypeDesc::UINT8));
+  Write("take 50%/p.0012.png", PatternImage(5, 4, 4, OIIO::TypeDesc::UINT8));
+  ASSERT_TRUE(Succeeded(Run({"render", "-q", "take 50%/p.#.png", "take 50%/o.#.png"})));
+  EXPECT_TRUE(std::filesystem::exists(PathOf("take 50%/o.-001.png")));
+  EXPECT_TRUE(std::filesystem::exists(PathOf("take 50%/o.0012.png")));
 }
 
 TEST_F(Sequences, BadFramesAreSkippedOnRequestAndListedInTheSummary) {
   Write("s.0001.png", PatternImage(5, 4, 4, OIIO::TypeDesc::UINT8));
   WriteBytes("s.0002.png", "not an image");
   Write("s.0003.png", PatternImage(5, 4, 4, OIIO::TypeDesc::UINT8, 1));
-  const RunResult result = Run({"render", "s.#.png", "o.#.png", "--skip-bad-frames"});
+  // Frame 4 is missing: skipped too, as oiiotool skips it.
+  const std::vector<std::string> args = {"render",   "s.#.png", "o.#.png",
+                                         "--frames", "1-4",     "--skip-bad-frames"};
+  const RunResult result = Run(args);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("skipped frame 2: cannot read 's.0002.png'"), std::string::npos)
       << result.err;
+  EXPECT_NE(result.err.find("skipped frame 4: input file 's.0004.png' does not exist"),
+            std::string::npos)
+      << result.err;
   EXPECT_NE(result.err.find("rendered 2 frames in "), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("1 of 3 frames failed: frame 2: cannot read"), std::string::npos)
+  EXPECT_NE(result.err.find("2 of 4 frames failed: frame 2: cannot read"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("; frame 4: input file 's.0004.png' does not exist"), std::string::npos)
       << result.err;
   const std::vector<std::string> files = folder_.Files();
   EXPECT_EQ(std::count(files.begin(), files.end(), "o.0001.png"), 1);
   EXPECT_EQ(std::count(files.begin(), files.end(), "o.0002.png"), 0);
   EXPECT_EQ(std::count(files.begin(), files.end(), "o.0003.png"), 1);
+  EXPECT_EQ(files.size(), 5u);
+
+  std::vector<std::string> dry = args;
+  dry.push_back("-n");
+  const RunResult planned = Run(dry);
+  EXPECT_NE(planned.out.find("would skip frame 4: input file 's.0004.png' does not exist\n"),
+            std::string::npos)
+      << planned.out;
+  // Without the option a missing frame stops the run before anything renders.
+  std::filesystem::remove(PathOf("o.0001.png"));
+  EXPECT_TRUE(FailedWith(Run({"render", "s.#.png", "o.#.png", "--frames", "1-4"}), 1,
+                         "frame 4: input file 's.0004.png' does not exist"));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("o.0001.png")));
 }
 
 TEST_F(Sequences, NoClobberResumesAndDryRunWritesNothing) {
@@ -119,7 +149,8 @@ TEST_F(Sequences, NoClobberResumesAndDryRunWritesNothing) {
   const RunResult dry = Run({"render", "s.#.png", "o.#.png", "-n"});
   EXPECT_TRUE(Succeeded(dry));
   EXPECT_EQ(dry.out,
-            "would render s.0001.png -> o.0001.png\nwould render s.0002.png -> o.0002.png\n");
+            "would render s.0001.png -> o.0001.png (5x4 uint8, colour R,G,B, alpha A, straight)\n"
+            "would render s.0002.png -> o.0002.png (5x4 uint8, colour R,G,B, alpha A, straight)\n");
   EXPECT_EQ(Bytes("o.0001.png"), "kept");
   EXPECT_EQ(folder_.Files().size(), 3u);
 
