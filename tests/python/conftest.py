@@ -52,11 +52,10 @@ def same_bits(first, second):
     return np.array_equal(first, second)
 
 
-def make_image(dtype, channels, seed=1, height=29, width=41, nan_alpha=True):
+def make_image(dtype, channels, seed=1, height=29, width=41):
     """Random colour over the dtype's whole range; with alpha, opaque regions parted by transparent
     gaps (a column, a block), soft alpha in places, and for float32 the values a float file may
-    hold: NaN, infinities, -0, subnormals, colour above 1 and below 0, and alpha -0 and NaN
-    (unless nan_alpha is False)."""
+    hold: NaN, infinities, -0, subnormals, colour above 1 and below 0, and alpha -0 and NaN."""
     rng = np.random.default_rng(seed)
     dtype = np.dtype(dtype)
     if dtype == np.float32:
@@ -77,7 +76,7 @@ def make_image(dtype, channels, seed=1, height=29, width=41, nan_alpha=True):
         soft = rng.random((height, width)) < 0.2
         alpha[soft] = (rng.random(np.count_nonzero(soft)) * opaque).astype(dtype)
         if dtype == np.float32:
-            for i, value in enumerate([-0.0, np.nan if nan_alpha else 0.0, 0.5]):
+            for i, value in enumerate([-0.0, np.nan, 0.5]):
                 alpha[(20 + i) % height, (3 + 4 * i) % width] = value
         image[..., 3] = alpha
     return image

@@ -29,10 +29,7 @@ def blur_arguments(settings):
 @pytest.mark.parametrize("channels", [3, 4])
 @pytest.mark.parametrize("dtype", DTYPES, ids=lambda dtype: np.dtype(dtype).name)
 def test_each_dtype_and_layout_gives_the_renderers_bits(render_file, dtype, channels, alpha):
-    # Premultiplied pixels of NaN alpha are held to their own rule (kept bit for bit) in
-    # test_unchanged_values.py; the renderer's associated files take that rule in a change of
-    # their own, after which they belong here as well.
-    image = make_image(dtype, channels, nan_alpha=alpha == "straight")
+    image = make_image(dtype, channels)
     # The renderer renders an RGB file as stored whatever its label; blur() does the same.
     expected = render_file(image, "--alpha-mode", alpha)
     result = tavikblur.blur(image, alpha=alpha)
