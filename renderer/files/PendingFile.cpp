@@ -45,6 +45,9 @@ void InstallHandlersOnce() {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
       std::signal(signal_number, RemovePendingAndResignal);
     }
+    // Past a file size limit (ulimit -f) the write fails with EFBIG, reported as a full disk is,
+    // rather than the signal ending the process with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     return true;
   }();
   (void)installed;
@@ -71,8 +74,10 @@ void SetInterruptNote(const std::string& note) {
 }
 
 PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
-  const std::string hidden_name =
-      "." + target_.filename().string() + ".tavikblur-" + std::to_string(getpid()) + ".tmp";
+  // Hidden, and ending in the target's extension: writers pick the format (and some the
+  // encoder, HEIF's AVIF or HEIC) by the name they open.
+  const std::string hidden_name = "." + target_.stem().string() + ".tavikblur-" +
+                                  std::to_string(getpid()) + target_.extension().string();
   temp_ = target_.parent_path() / hidden_name;
   InstallHandlersOnce();
   SetPending(temp_.string());

@@ -1,7 +1,7 @@
-// A file written under a temporary name beside its target and renamed into place only when it is
-// complete, so the target never holds a partial image. Until then the temporary file is removed
-// when the PendingFile goes away, and also when the process is interrupted (SIGINT, SIGTERM,
-// SIGHUP) while it is being written.
+// A file written under a temporary name beside its target (".out.tavikblur-PID.exr" for
+// "out.exr") and renamed into place only when it is complete, so the target never holds a partial
+// image. Until then the temporary file is removed when the PendingFile goes away, and also when the
+// process is interrupted (SIGINT, SIGTERM, SIGHUP) while it is being written.
 #pragma once
 
 #include <filesystem>

@@ -221,7 +221,7 @@ TEST_F(Refusals, AFailedFrameKeepsTheFramesBeforeItAndWritesNothingAfter) {
   EXPECT_NE(std::find(files.begin(), files.end(), "done.0001.png"), files.end());
   for (const std::string& name : files) {
     EXPECT_TRUE(name == "done.0001.png" || name.rfind("done.", 0) != 0) << name;
-    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".tavikblur-"), std::string::npos) << name;
   }
 }
 
