@@ -206,7 +206,11 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
   }
   output.reset();
   CheckWrittenFile(temporary, path, format, written);
-  pending.Commit();
+  if (!pending.Commit(!request.keep_existing)) {
+    warnings.push_back("warning: '" + path +
+                       "' was written by another process while this render ran; kept it "
+                       "(--no-clobber)");
+  }
   return warnings;
 }
 

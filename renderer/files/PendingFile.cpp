@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "renderer/RendererError.h"
@@ -73,12 +75,27 @@ void SetInterruptNote(const std::string& note) {
   interrupt_note_size.store(size);
 }
 
-PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, const std::string& host,
+                                       long pid) {
   // Hidden, and ending in the target's extension: writers pick the format (and some the
   // encoder, HEIF's AVIF or HEIC) by the name they open.
-  const std::string hidden_name = "." + target_.stem().string() + ".tavikblur-" +
-                                  std::to_string(getpid()) + target_.extension().string();
-  temp_ = target_.parent_path() / hidden_name;
+  return target.parent_path() / ("." + target.stem().string() + ".tavikblur-" + host + "-" +
+                                 std::to_string(pid) + target.extension().string());
+}
+
+const std::string& HostName() {
+  static const std::string name = [] {
+    char text[256] = {};
+    if (gethostname(text, sizeof text - 1) != 0 || text[0] == '\0') return std::string("host");
+    std::string host = text;
+    std::replace(host.begin(), host.end(), '/', '_');
+    return host;
+  }();
+  return name;
+}
+
+PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
+  temp_ = TemporaryPathFor(target_, HostName(), getpid());
   InstallHandlersOnce();
   SetPending(temp_.string());
 }
@@ -91,9 +108,29 @@ PendingFile::~PendingFile() {
   SetPending("");
 }
 
-void PendingFile::Commit() {
+bool PendingFile::Commit(bool replace) {
   std::error_code error;
-  std::filesystem::rename(temp_, target_, error);
+  if (!replace) {
+    // Created exclusively: a hard link fails when the name exists, also on network file systems.
+    if (link(temp_.c_str(), target_.c_str()) == 0) {
+      std::filesystem::remove(temp_, error);
+      committed_ = true;
+      SetPending("");
+      return true;
+    }
+    const int reason = errno;
+    if (reason == EEXIST) {
+      std::filesystem::remove(temp_, error);
+      return false;
+    }
+    if (reason != EPERM && reason != ENOTSUP && reason != EXDEV) {
+      error.assign(reason, std::generic_category());
+    } else if (std::filesystem::exists(target_, error)) {
+      std::filesystem::remove(temp_, error);  // no hard links here: the nearest check is now
+      return false;
+    }
+  }
+  if (!error) std::filesystem::rename(temp_, target_, error);
   if (error) {
     std::filesystem::remove(temp_, error);
     throw RendererError("cannot move the finished image into place as '" + target_.string() +
@@ -101,6 +138,7 @@ void PendingFile::Commit() {
   }
   committed_ = true;
   SetPending("");
+  return true;
 }
 
 }  // namespace tavik::renderer
