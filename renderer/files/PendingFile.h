@@ -9,8 +9,9 @@
 
 namespace tavik::renderer {
 
-// A line written on stderr when an interrupt ends the process ("stopped after 5 of 48 frames");
-// empty for none.
+// What stderr says when a signal ends the process, followed by the cause and "; no partial file
+// was left" ("tavikblur: stopped after 5 of 48 images (terminated); no partial file was left");
+// empty for nothing.
 void SetInterruptNote(const std::string& note);
 
 // The temporary name a render on `host` in process `pid` writes `target` through; the name
