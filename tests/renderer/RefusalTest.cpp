@@ -194,7 +194,9 @@ TEST_F(Refusals, SequencePlans) {
 TEST_F(Refusals, TheCommandLineItself) {
   ExpectEachRefused({
       {{"render", "in.png"}, USAGE, "OUTPUT is required"},
-      {{"render", "in.png", "out.png", "--fast"}, USAGE, "unknown option '--fast'"},
+      {{"render", "in.png", "out.png", "--fast"},
+       USAGE,
+       "unknown option '--fast' (see tavikblur render --help)"},
       {{"render", "in.png", "out.png", "--amuont", "3"},
        USAGE,
        "unknown option '--amuont'; did you mean '--amount'?"},
