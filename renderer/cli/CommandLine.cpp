@@ -222,6 +222,7 @@ void CommandLine::Collect() {
     render.view = IfGiven(view_option, view);
     render.output_request.type = IfGiven(type_option, type);
     render.output_request.compression = IfGiven(compression_option, compression);
+    render.output_request.keep_existing = render.no_clobber;
     render.channels.colour = IfGiven(ch_option, ch);
     render.channels.alpha = IfGiven(alpha_option, alpha);
     render.verbosity = quiet ? Verbosity::QUIET : verbose ? Verbosity::VERBOSE : Verbosity::NORMAL;

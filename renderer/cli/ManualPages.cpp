@@ -53,6 +53,21 @@ void WriteMan(const CLI::App& app, std::ostream& out) {
     }
     out << "\n.br\n";
   }
+  out << ".SH DESCRIPTION\n"
+      << "Blurs the colour of images inside their opaque regions only, through the Tavik Blur "
+         "effect module driven as its host drives it. Files come back as they went in (parts, "
+         "channel names and types, compression, windows, metadata); each is written under a "
+         "hidden temporary name, read back, and moved into place only when whole.\n"
+      << ".SH EXAMPLES\n"
+      << ".TP\ntavikblur render in.png out.png \\-\\-amount 12\nOne image.\n"
+      << ".TP\ntavikblur render shot.#.exr blurred.#.exr \\-\\-frames 1\\-48\n"
+         "Frames 1 to 48 of a sequence.\n"
+      << ".TP\ntavikblur render a.exr b.exr c.tif \\-o out/\nA batch into a folder.\n"
+      << ".TP\ntavikblur render shot.#.exr out.#.exr \\-\\-frames 1\\-1000 \\-\\-chunk 2/4\n"
+         "The second of four chunks (frames 251 to 500), as one task of an array job.\n"
+      << ".TP\ntavikblur render shot.#.exr out.#.exr \\-\\-frames 1\\-1000 \\-\\-chunk slurm "
+         "\\-\\-no\\-clobber\nThe chunk of this Slurm array task, keeping frames already "
+         "written.\n";
   for (const CLI::App* command : app.get_subcommands({})) {
     out << ".SH " << Roff(command->get_name()) << "\n" << Roff(command->get_description()) << "\n";
     for (const CLI::Option* option : command->get_options()) {
@@ -78,8 +93,21 @@ void WriteMan(const CLI::App& app, std::ostream& out) {
       out << "\n" << Roff(option->get_description()) << "\n";
     }
   }
-  out << ".SH EXIT STATUS\n0 on success, 2 when the command line asks for something not "
-         "allowed, 1 when a file or the module fails.\n";
+  out << ".SH EXIT STATUS\n"
+      << ".TP\n0\nEvery image was written, read back whole.\n"
+      << ".TP\n1\nA file could not be read or written (the system's reason is given: no space "
+         "left, quota, file too large), or the module failed; with \\fB\\-\\-skip\\-bad\\-frames"
+         "\\fR, some frames failed and are listed.\n"
+      << ".TP\n2\nThe command line asks for something not allowed.\n"
+      << ".TP\n130\nStopped by Ctrl-C (SIGINT); the frames already written are whole, no partial "
+         "file is left.\n"
+      << ".TP\n143\nTerminated (SIGTERM, e.g. a cancelled cluster job); as for 130.\n"
+      << ".SH ENVIRONMENT\n"
+      << ".TP\nSLURM_ARRAY_TASK_ID, SLURM_ARRAY_TASK_MIN, SLURM_ARRAY_TASK_STEP, "
+         "SLURM_ARRAY_TASK_COUNT\nRead by \\fB\\-\\-chunk slurm\\fR: the task's chunk and the "
+         "number of chunks, whatever number the array starts at.\n"
+      << ".TP\nTAVIK_PASSES\nplain, avx2 or avx512: forces the passes' instruction set.\n"
+      << ".SH SEE ALSO\n.BR oiiotool (1),\n.BR sbatch (1)\n";
 }
 
 std::string Joined(const std::vector<std::string>& words) {

@@ -75,8 +75,13 @@ std::optional<std::string> UnknownName(const CommandLine& line, int argc, char**
   return std::nullopt;
 }
 
-int Usage(const std::string& message) {
-  std::cerr << "tavikblur: " << message << " (see tavikblur --help)\n";
+// Points to the help of the command the user gave, where the option and its values are.
+int Usage(const std::string& message, const CommandLine& line) {
+  std::string help = "tavikblur --help";
+  for (const CLI::App* command : line.app.get_subcommands({})) {
+    if (command->parsed()) help = "tavikblur " + command->get_name() + " --help";
+  }
+  std::cerr << "tavikblur: " << message << " (see " << help << ")\n";
   return 2;
 }
 
@@ -94,7 +99,7 @@ int RunCommandLine(int argc, char** argv) {
       return line->app.exit(error);  // --help, --version
     }
     const std::optional<std::string> unknown = UnknownName(*line, argc, argv);
-    return Usage(unknown ? *unknown : error.what());
+    return Usage(unknown ? *unknown : error.what(), *line);
   }
 
   try {
@@ -109,10 +114,10 @@ int RunCommandLine(int argc, char** argv) {
     } else if (line->info_command->parsed()) {
       RunInfo(std::cout);
     } else {
-      return Usage("a command is required: render, demo or info");
+      return Usage("a command is required: render, demo or info", *line);
     }
   } catch (const UsageError& error) {
-    return Usage(error.what());
+    return Usage(error.what(), *line);
   } catch (const RendererError& error) {
     std::cerr << "tavikblur: " << error.what() << "\n";
     return error.ExitStatus();

@@ -19,10 +19,11 @@
 namespace tavik::renderer {
 namespace {
 
-// What an interruption leaves on stderr once `rendered` frames are complete.
+// What an interruption leaves on stderr once `rendered` frames are complete; the signal handler
+// adds its cause.
 std::string StoppedNote(int rendered, int total) {
   return "tavikblur: stopped after " + std::to_string(rendered) + " of " + std::to_string(total) +
-         (total == 1 ? " image" : " images") + " (Ctrl-C); no partial file was left\n";
+         (total == 1 ? " image" : " images");
 }
 
 class FrameRun {

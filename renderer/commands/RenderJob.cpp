@@ -22,6 +22,7 @@
 #include "renderer/files/ColourCheck.h"
 #include "renderer/files/QuietStderr.h"
 #include "renderer/files/RenderChoice.h"
+#include "renderer/files/StaleTemporaries.h"
 #include "renderer/module/FrameTransfer.h"
 #include "renderer/sequences/FrameChunk.h"
 #include "renderer/sequences/FramePlan.h"
@@ -135,6 +136,11 @@ void RunRender(const RenderOptions& options) {
   if (!quiet && options.params.smoothness && !options.params.legacy) {
     UserStderr() << "tavikblur: warning: --smoothness shapes the legacy mode only and changes "
                     "nothing without --legacy\n";
+  }
+  std::vector<std::string> outputs;
+  for (const FrameFiles& files : plan) outputs.push_back(files.output);
+  for (const std::string& note : ClearStaleTemporaries(outputs, options.dry_run)) {
+    if (!quiet) UserStderr() << "tavikblur: " << note << "\n";
   }
   if (options.dry_run) {
     for (const FrameFiles& files : plan) {

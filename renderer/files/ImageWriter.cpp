@@ -13,6 +13,8 @@
 #include "renderer/files/Messages.h"
 #include "renderer/files/PendingFile.h"
 #include "renderer/files/QuietStderr.h"
+#include "renderer/files/WriteCheck.h"
+#include "renderer/files/WriterLimits.h"
 
 namespace tavik::renderer {
 namespace {
@@ -100,12 +102,10 @@ std::optional<std::string> ClipWarning(const OIIO::ImageBuf& pixels, OIIO::TypeD
 
 [[noreturn]] void WriteFailed(const std::string& path, const std::string& temporary,
                               const std::string& reason) {
-  const int system_error = errno;
   std::string message = NameTarget(OneLine(reason), temporary, path);
-  if ((system_error == ENOSPC || system_error == EDQUOT || system_error == EIO ||
-       system_error == EFBIG) &&
-      message.find(std::strerror(system_error)) == std::string::npos) {
-    message += " (" + std::string(std::strerror(system_error)) + ")";
+  const std::string system_reason = SystemReason(temporary);
+  if (!system_reason.empty() && message.find(system_reason) == std::string::npos) {
+    message += " (" + system_reason + ")";
   }
   throw RendererError("cannot write '" + path + "': " + message);
 }
@@ -156,6 +156,7 @@ void CheckOutputCanHold(const ImageFile& file, const std::string& path) {
                           OIIO::Strutil::join(part.spec.channelnames, ",") +
                           "; write OpenEXR or TIFF to keep them all");
     }
+    CheckWriterTakes(format, part.spec, path);
   }
 }
 
@@ -183,6 +184,7 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
   }
 
   std::vector<std::string> warnings;
+  std::vector<OIIO::ImageSpec> written;
   const QuietStderr quiet;
   for (std::size_t index = 0; index < specs.size(); ++index) {
     const bool opened =
@@ -191,6 +193,7 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
     if (!opened) {
       WriteFailed(path, temporary, output->geterror());
     }
+    written.push_back(output->spec());
     if (auto warning = ClipWarning(*pixels[index], output->spec().format, path)) {
       warnings.push_back(*warning);
     }
@@ -202,7 +205,12 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
     WriteFailed(path, temporary, output->geterror());
   }
   output.reset();
-  pending.Commit();
+  CheckWrittenFile(temporary, path, format, written);
+  if (!pending.Commit(!request.keep_existing)) {
+    warnings.push_back("warning: '" + path +
+                       "' was written by another process while this render ran; kept it "
+                       "(--no-clobber)");
+  }
   return warnings;
 }
 

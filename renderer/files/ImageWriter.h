@@ -16,6 +16,8 @@ namespace tavik::renderer {
 struct OutputRequest {
   std::optional<std::string> type;         // oiiotool's -d: uint8, uint16, half, float
   std::optional<std::string> compression;  // "zip", "piz", "dwaa:45", ...
+  // --no-clobber: an output another process writes while this one renders it is kept.
+  bool keep_existing = false;
 };
 
 // Throws UsageError for a type that is not one of those above.

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "renderer/RendererError.h"
@@ -31,7 +33,19 @@ extern "C" void RemovePendingAndResignal(int signal_number) {
     unlink(pending_paths[slot]);
   }
   if (const std::size_t size = interrupt_note_size.load(); size > 0) {
-    ssize_t ignored = write(note_descriptor.load(), interrupt_note, size);
+    // SIGTERM is a scheduler or a user ending the job (exit status 143), not a Ctrl-C (130).
+    static const char CTRL_C[] = " (Ctrl-C); no partial file was left\n";
+    static const char TERMINATED[] = " (terminated); no partial file was left\n";
+    static const char HANGUP[] = " (hangup); no partial file was left\n";
+    const char* cause = signal_number == SIGINT    ? CTRL_C
+                        : signal_number == SIGTERM ? TERMINATED
+                                                   : HANGUP;
+    const std::size_t cause_size = signal_number == SIGINT    ? sizeof CTRL_C - 1
+                                   : signal_number == SIGTERM ? sizeof TERMINATED - 1
+                                                              : sizeof HANGUP - 1;
+    const int descriptor = note_descriptor.load();
+    ssize_t ignored = write(descriptor, interrupt_note, size);
+    ignored = write(descriptor, cause, cause_size);
     (void)ignored;
   }
   std::signal(signal_number, SIG_DFL);
@@ -45,6 +59,9 @@ void InstallHandlersOnce() {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
       std::signal(signal_number, RemovePendingAndResignal);
     }
+    // Past a file size limit (ulimit -f) the write fails with EFBIG, reported as a full disk is,
+    // rather than the signal ending the process with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     return true;
   }();
   (void)installed;
@@ -70,10 +87,27 @@ void SetInterruptNote(const std::string& note) {
   interrupt_note_size.store(size);
 }
 
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, const std::string& host,
+                                       long pid) {
+  // Hidden, and ending in the target's extension: writers pick the format (and some the
+  // encoder, HEIF's AVIF or HEIC) by the name they open.
+  return target.parent_path() / ("." + target.stem().string() + ".tavikblur-" + host + "-" +
+                                 std::to_string(pid) + target.extension().string());
+}
+
+const std::string& HostName() {
+  static const std::string name = [] {
+    char text[256] = {};
+    if (gethostname(text, sizeof text - 1) != 0 || text[0] == '\0') return std::string("host");
+    std::string host = text;
+    std::replace(host.begin(), host.end(), '/', '_');
+    return host;
+  }();
+  return name;
+}
+
 PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
-  const std::string hidden_name =
-      "." + target_.filename().string() + ".tavikblur-" + std::to_string(getpid()) + ".tmp";
-  temp_ = target_.parent_path() / hidden_name;
+  temp_ = TemporaryPathFor(target_, HostName(), getpid());
   InstallHandlersOnce();
   SetPending(temp_.string());
 }
@@ -86,9 +120,29 @@ PendingFile::~PendingFile() {
   SetPending("");
 }
 
-void PendingFile::Commit() {
+bool PendingFile::Commit(bool replace) {
   std::error_code error;
-  std::filesystem::rename(temp_, target_, error);
+  if (!replace) {
+    // Created exclusively: a hard link fails when the name exists, also on network file systems.
+    if (link(temp_.c_str(), target_.c_str()) == 0) {
+      std::filesystem::remove(temp_, error);
+      committed_ = true;
+      SetPending("");
+      return true;
+    }
+    const int reason = errno;
+    if (reason == EEXIST) {
+      std::filesystem::remove(temp_, error);
+      return false;
+    }
+    if (reason != EPERM && reason != ENOTSUP && reason != EXDEV) {
+      error.assign(reason, std::generic_category());
+    } else if (std::filesystem::exists(target_, error)) {
+      std::filesystem::remove(temp_, error);  // no hard links here: the nearest check is now
+      return false;
+    }
+  }
+  if (!error) std::filesystem::rename(temp_, target_, error);
   if (error) {
     std::filesystem::remove(temp_, error);
     throw RendererError("cannot move the finished image into place as '" + target_.string() +
@@ -96,6 +150,7 @@ void PendingFile::Commit() {
   }
   committed_ = true;
   SetPending("");
+  return true;
 }
 
 }  // namespace tavik::renderer

@@ -1,7 +1,7 @@
-// A file written under a temporary name beside its target and renamed into place only when it is
-// complete, so the target never holds a partial image. Until then the temporary file is removed
-// when the PendingFile goes away, and also when the process is interrupted (SIGINT, SIGTERM,
-// SIGHUP) while it is being written.
+// A file written under a temporary name beside its target (".out.tavikblur-HOST-PID.exr" for
+// "out.exr") and renamed into place only when it is complete, so the target never holds a partial
+// image. Until then the temporary file is removed when the PendingFile goes away, and also when the
+// process is interrupted (SIGINT, SIGTERM, SIGHUP) while it is being written.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +9,18 @@
 
 namespace tavik::renderer {
 
-// A line written on stderr when an interrupt ends the process ("stopped after 5 of 48 frames");
-// empty for none.
+// What stderr says when a signal ends the process, followed by the cause and "; no partial file
+// was left" ("tavikblur: stopped after 5 of 48 images (terminated); no partial file was left");
+// empty for nothing.
 void SetInterruptNote(const std::string& note);
+
+// The temporary name a render on `host` in process `pid` writes `target` through; the name
+// says whose it is, so that a later render can tell a file left by a render that ended.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, const std::string& host,
+                                       long pid);
+
+// This machine's name, as temporary names carry it.
+const std::string& HostName();
 
 class PendingFile {
  public:
@@ -22,9 +31,10 @@ class PendingFile {
 
   const std::filesystem::path& TempPath() const { return temp_; }
 
-  // Renames the temporary file onto the target. Throws RendererError when that fails (the
-  // temporary file is removed then).
-  void Commit();
+  // Renames the temporary file onto the target; with `replace` false an existing target is kept
+  // (even one another process created a moment ago) and the answer is false. Throws
+  // RendererError when the move fails (the temporary file is removed then).
+  bool Commit(bool replace = true);
 
  private:
   std::filesystem::path target_;

@@ -74,7 +74,9 @@ TEST_F(OtherCommands, EachCommandExplainsItself) {
       {{"--version"}, {"tavikblur 1.2.0"}},
       // The man page and completions come from the same definitions as the help.
       {{"--generate", "man"},
-       {".TH TAVIKBLUR 1", "\\-\\-alpha\\-mode", "\\-\\-skip\\-bad\\-frames", ".SS Advanced"}},
+       {".TH TAVIKBLUR 1", "\\-\\-alpha\\-mode", "\\-\\-skip\\-bad\\-frames", ".SS Advanced",
+        ".SH DESCRIPTION", ".SH EXAMPLES", "\\-\\-chunk slurm", ".SH ENVIRONMENT",
+        "SLURM_ARRAY_TASK_ID", ".SH EXIT STATUS", ".TP\n130\n", ".TP\n143\n", ".SH SEE ALSO"}},
       {{"--generate", "bash"}, {"complete -o filenames -F _tavikblur tavikblur", "--no-clobber"}},
       {{"--generate", "zsh"}, {"#compdef tavikblur", "'--wildcardoff["}},
   };

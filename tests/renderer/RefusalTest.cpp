@@ -194,7 +194,9 @@ TEST_F(Refusals, SequencePlans) {
 TEST_F(Refusals, TheCommandLineItself) {
   ExpectEachRefused({
       {{"render", "in.png"}, USAGE, "OUTPUT is required"},
-      {{"render", "in.png", "out.png", "--fast"}, USAGE, "unknown option '--fast'"},
+      {{"render", "in.png", "out.png", "--fast"},
+       USAGE,
+       "unknown option '--fast' (see tavikblur render --help)"},
       {{"render", "in.png", "out.png", "--amuont", "3"},
        USAGE,
        "unknown option '--amuont'; did you mean '--amount'?"},
@@ -221,7 +223,7 @@ TEST_F(Refusals, AFailedFrameKeepsTheFramesBeforeItAndWritesNothingAfter) {
   EXPECT_NE(std::find(files.begin(), files.end(), "done.0001.png"), files.end());
   for (const std::string& name : files) {
     EXPECT_TRUE(name == "done.0001.png" || name.rfind("done.", 0) != 0) << name;
-    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".tavikblur-"), std::string::npos) << name;
   }
 }
 

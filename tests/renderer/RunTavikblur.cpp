@@ -45,7 +45,6 @@ pid_t StartTavikblur(const std::vector<std::string>& args, const std::string& fo
     if (limits.file_size > 0) {
       const rlimit size{static_cast<rlim_t>(limits.file_size),
                         static_cast<rlim_t>(limits.file_size)};
-      std::signal(SIGXFSZ, SIG_IGN);  // kept across exec: the write fails with EFBIG instead
       if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
         _exit(125);
       }

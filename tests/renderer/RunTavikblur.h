@@ -15,8 +15,8 @@ struct RunResult {
 };
 
 struct RunLimits {
-  // Largest file the program may write, in bytes (0: no limit); a larger write fails as on a
-  // full quota, without the signal that would otherwise end the program.
+  // Largest file the program may write, in bytes (0: no limit), as `ulimit -f` sets it: a larger
+  // write fails as on a full quota, and raises SIGXFSZ, which the program must handle.
   long file_size = 0;
 };
 
