@@ -34,15 +34,15 @@ extern "C" void RemovePendingAndResignal(int signal_number) {
   }
   if (const std::size_t size = interrupt_note_size.load(); size > 0) {
     // SIGTERM is a scheduler or a user ending the job (exit status 143), not a Ctrl-C (130).
-    static const char CTRL_C[] = " (Ctrl-C); no partial file was left\n";
-    static const char TERMINATED[] = " (terminated); no partial file was left\n";
-    static const char HANGUP[] = " (hangup); no partial file was left\n";
-    const char* cause = signal_number == SIGINT    ? CTRL_C
-                        : signal_number == SIGTERM ? TERMINATED
-                                                   : HANGUP;
-    const std::size_t cause_size = signal_number == SIGINT    ? sizeof CTRL_C - 1
-                                   : signal_number == SIGTERM ? sizeof TERMINATED - 1
-                                                              : sizeof HANGUP - 1;
+    static const char ctrl_c[] = " (Ctrl-C); no partial file was left\n";
+    static const char terminated[] = " (terminated); no partial file was left\n";
+    static const char hangup[] = " (hangup); no partial file was left\n";
+    const char* cause = signal_number == SIGINT    ? ctrl_c
+                        : signal_number == SIGTERM ? terminated
+                                                   : hangup;
+    const std::size_t cause_size = signal_number == SIGINT    ? sizeof ctrl_c - 1
+                                   : signal_number == SIGTERM ? sizeof terminated - 1
+                                                              : sizeof hangup - 1;
     const int descriptor = note_descriptor.load();
     ssize_t ignored = write(descriptor, interrupt_note, size);
     ignored = write(descriptor, cause, cause_size);
