@@ -1,8 +1,8 @@
 #include "runner/MemoryPixels.h"
 
-#include <cmath>
 #include <cstdint>
 
+#include "runner/AssociatedColour.h"
 #include "runner/DepthMapping.h"
 
 namespace tavik::runner {
@@ -82,10 +82,6 @@ void StoreStraight(const MemoryFrame& input, const HostWorld& before, const Host
   }
 }
 
-// Colour is divided by alpha only where alpha is finite and not zero: a pixel the module treats as
-// transparent (alpha 0, -0 or NaN) keeps its colour bit for bit, and alpha 1 changes nothing.
-bool DividesBy(float alpha) { return std::isfinite(alpha) && alpha != 0.0f; }
-
 // Integer samples to float and back as OpenImageIO converts them for the renderer's associated
 // files: a product with the reciprocal of the largest value, and back a product rounded half away
 // from zero, clamped to the range.
@@ -115,11 +111,10 @@ void FillPremultiplied(const MemoryFrame& frame, HostWorld& world) {
     for (int x = 0; x < frame.width; ++x, ++pixel) {
       const Sample* sample = SamplesAt<Sample>(frame, x, y);
       const float alpha = ToFloat(sample[3]);
-      const bool divide = DividesBy(alpha);
       pixel->alpha = alpha;
-      pixel->red = divide ? ToFloat(sample[0]) / alpha : ToFloat(sample[0]);
-      pixel->green = divide ? ToFloat(sample[1]) / alpha : ToFloat(sample[1]);
-      pixel->blue = divide ? ToFloat(sample[2]) / alpha : ToFloat(sample[2]);
+      pixel->red = Unpremultiplied(ToFloat(sample[0]), alpha);
+      pixel->green = Unpremultiplied(ToFloat(sample[1]), alpha);
+      pixel->blue = Unpremultiplied(ToFloat(sample[2]), alpha);
     }
   }
 }
@@ -131,10 +126,9 @@ void StorePremultiplied(const HostWorld& after, const MemoryFrame& output) {
     for (int x = 0; x < output.width; ++x, ++pixel) {
       Sample* sample = SamplesAt<Sample>(output, x, y);
       const float alpha = pixel->alpha;
-      const bool multiply = DividesBy(alpha);
-      sample[0] = FromFloat<Sample>(multiply ? pixel->red * alpha : pixel->red);
-      sample[1] = FromFloat<Sample>(multiply ? pixel->green * alpha : pixel->green);
-      sample[2] = FromFloat<Sample>(multiply ? pixel->blue * alpha : pixel->blue);
+      sample[0] = FromFloat<Sample>(Repremultiplied(pixel->red, alpha));
+      sample[1] = FromFloat<Sample>(Repremultiplied(pixel->green, alpha));
+      sample[2] = FromFloat<Sample>(Repremultiplied(pixel->blue, alpha));
       sample[3] = FromFloat<Sample>(alpha);
     }
   }
