@@ -17,6 +17,7 @@
 #include "renderer/RendererError.h"
 #include "renderer/cli/DownsampleFactor.h"
 #include "renderer/cli/FileThreads.h"
+#include "renderer/commands/FrameStages.h"
 #include "renderer/commands/OverlappedFrames.h"
 #include "renderer/files/AlphaAssociation.h"
 #include "renderer/files/ColourCheck.h"
@@ -59,11 +60,11 @@ std::string Seconds(double milliseconds) {
   return text;
 }
 
-// What -n tells of a file: the part, channels and association a render would use.
+// What -n tells of a file: the part, channels and association a render would use, once the
+// render's own checks pass.
 std::string WhatWouldRender(const FrameFiles& files, const RenderOptions& options) {
   const ImageFile file = ReadImageHeaders(files.input);
-  return DescribeChoice(file, ChooseRender(file, options.channels, options.subimage, options.view,
-                                           ParseAlphaMode(options.alpha_mode), files.input));
+  return DescribeChoice(file, CheckFrame(file, files, options));
 }
 
 }  // namespace
@@ -149,8 +150,9 @@ void RunRender(const RenderOptions& options) {
         if (!std::filesystem::exists(files.input, error)) {
           throw RendererError("input file '" + files.input + "' does not exist");
         }
-        std::cout << "would render " << files.input << " -> " << files.output << " ("
-                  << WhatWouldRender(files, options) << ")\n";
+        const std::string what = WhatWouldRender(files, options);
+        std::cout << "would render " << files.input << " -> " << files.output << " (" << what
+                  << ")\n";
       } catch (const RendererError& failure) {
         if (failure.ExitStatus() == 2) throw;
         if (!options.skip_bad_frames) throw RendererError(FramePrefix(files) + failure.what());
