@@ -22,8 +22,14 @@ double MillisecondsSince(Clock::time_point start) {
 RenderChoice CheckFrame(const ImageFile& file, const FrameFiles& files,
                         const RenderOptions& options) {
   CheckOutputCanHold(file, files.output, options.output_request);
-  return ChooseRender(file, options.channels, options.subimage, options.view,
-                      ParseAlphaMode(options.alpha_mode), files.input);
+  RenderChoice choice = ChooseRender(file, options.channels, options.subimage, options.view,
+                                     ParseAlphaMode(options.alpha_mode), files.input);
+  if (options.classic) {
+    CheckClassicTakes(RenderedSamples(file.parts[std::size_t(choice.part_index)].spec,
+                                      choice.channels, choice.associated),
+                      files.input);
+  }
+  return choice;
 }
 
 LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {

@@ -33,8 +33,9 @@ struct WrittenFrame {
 };
 
 // Every check a render of `file` into `files.output` makes before it renders, a dry run's as
-// well as a real one's: the output format holds the file, and the part, view and channels to
-// render exist. `file` may hold only the parts' descriptions. Answers what renders.
+// well as a real one's: the output format holds the file, the part, view and channels to render
+// exist, and --classic has a frame depth for them. `file` may hold only the parts' descriptions.
+// Answers what renders.
 RenderChoice CheckFrame(const ImageFile& file, const FrameFiles& files,
                         const RenderOptions& options);
 

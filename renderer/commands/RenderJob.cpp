@@ -69,13 +69,17 @@ std::string WhatWouldRender(const FrameFiles& files, const RenderOptions& option
 
 }  // namespace
 
-FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
-                       const std::string& name) {
-  if (request.classic && FrameDepth(pixels.Samples()) == inprocess::PixelDepth::BITS_32) {
+void CheckClassicTakes(FileSamples samples, const std::string& name) {
+  if (FrameDepth(samples) == inprocess::PixelDepth::BITS_32) {
     throw UsageError("--classic renders 8-bit and 16-bit images only, and '" + name + "' holds " +
-                     DescribeSamples(pixels.Samples()) +
+                     DescribeSamples(samples) +
                      " pixels; render it without --classic (smart render handles float)");
   }
+}
+
+FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
+                       const std::string& name) {
+  if (request.classic) CheckClassicTakes(pixels.Samples(), name);
   try {
     return runner::RunFrame(instance, pixels, request);
   } catch (const RunnerError& failure) {
@@ -154,8 +158,10 @@ void RunRender(const RenderOptions& options) {
         std::cout << "would render " << files.input << " -> " << files.output << " (" << what
                   << ")\n";
       } catch (const RendererError& failure) {
-        if (failure.ExitStatus() == 2) throw;
-        if (!options.skip_bad_frames) throw RendererError(FramePrefix(files) + failure.what());
+        // As a render reports a frame's failure (OverlappedFrames.cpp), with the same status.
+        if (!options.skip_bad_frames || failure.ExitStatus() == 2) {
+          throw RendererError(FramePrefix(files) + failure.what(), failure.ExitStatus());
+        }
         std::cout << "would skip " << FramePrefix(files) << failure.what() << "\n";
       }
     }

@@ -5,6 +5,7 @@
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace tavik::renderer::test {
 namespace {
 
 constexpr int FAILURE = 1;
+constexpr int USAGE = 2;
 
 struct Window {
   int x, y, width, height;
@@ -58,8 +60,8 @@ OIIO::ImageSpec SpecOf(const PartLayout& part) {
 }
 
 void WriteExr(const std::string& path, const std::vector<PartLayout>& parts) {
-  std::vector<OIIO::ImageSpec> specs;
-  for (const PartLayout& part : parts) specs.push_back(SpecOf(part));
+  std::vector<OIIO::ImageSpec> specs(parts.size());
+  std::transform(parts.begin(), parts.end(), specs.begin(), SpecOf);
   auto output = OIIO::ImageOutput::create(path);
   ASSERT_TRUE(output);
   ASSERT_TRUE(output->open(path, int(specs.size()), specs.data())) << output->geterror();
@@ -88,6 +90,7 @@ class Conversions : public RendererTest {
     WriteExr(PathOf("parts.exr"),
              {{RGBA, SMALL, SMALL, "beauty", {}}, {RGBA, {0, 0, 3, 3}, SMALL, "other", {}}});
     WriteExr(PathOf("depth.exr"), {{{"R", "G", "B", "A", "Z"}, SMALL, SMALL, "", {}}});
+    WriteExr(PathOf("grey.exr"), {{{"Y", "A"}, SMALL, SMALL, "", {}}});
     WriteExr(PathOf("rgbz.exr"), {{{"R", "G", "B", "Z"}, SMALL, SMALL, "", {}}});
     WriteExr(PathOf("aov.exr"),
              {{{"R", "G", "B", "A", "N.x", "N.y", "N.z"}, SMALL, SMALL, "", {}}});
@@ -100,10 +103,45 @@ class Conversions : public RendererTest {
   }
 
   RunResult Render(const std::string& input, const std::string& output,
-                   std::vector<std::string> more = {}) {
+                   const std::vector<std::string>& more = {}) {
     std::vector<std::string> args{"render", input, output, "--alpha-mode", "straight"};
     args.insert(args.end(), more.begin(), more.end());
     return Run(args);
+  }
+
+  // A render and a dry run of `args` (input, output, options) refuse with the same line and
+  // status, and leave the folder as it was.
+  void ExpectRefusedAlike(const std::vector<std::string>& args, int status,
+                          const std::string& message) {
+    const std::vector<std::string> files = folder_.Files();
+    const std::vector<std::string> options(args.begin() + 2, args.end());
+    const RunResult render = Render(args[0], args[1], options);
+    EXPECT_TRUE(FailedWith(render, status, message));
+    EXPECT_EQ(folder_.Files(), files);
+    std::vector<std::string> dry_options = options;
+    dry_options.emplace_back("-n");
+    const RunResult dry_run = Render(args[0], args[1], dry_options);
+    EXPECT_EQ(dry_run.status, render.status);
+    EXPECT_EQ(dry_run.err, render.err);
+    EXPECT_EQ(dry_run.out, "");
+    EXPECT_EQ(folder_.Files(), files);
+  }
+
+  // `input` renders into `keeping` (an output, then options) with every part and channel name.
+  void ExpectKeptWhole(const std::string& input, const std::vector<std::string>& keeping) {
+    const std::string& output = keeping.front();
+    ASSERT_TRUE(Succeeded(Render(input, output, {keeping.begin() + 1, keeping.end()})));
+    auto kept = OIIO::ImageInput::open(PathOf(output));
+    auto given = OIIO::ImageInput::open(PathOf(input));
+    ASSERT_TRUE(kept && given);
+    int part = 0;
+    for (; given->seek_subimage(part, 0); ++part) {
+      ASSERT_TRUE(kept->seek_subimage(part, 0));
+      EXPECT_EQ(kept->spec().channelnames, given->spec().channelnames);
+    }
+    EXPECT_FALSE(kept->seek_subimage(part, 0));
+    kept.reset();
+    std::filesystem::remove(PathOf(output));
   }
 };
 
@@ -163,30 +201,20 @@ TEST_F(Conversions, WhatAFormatWouldLoseIsRefusedTheSameWayByADryRun) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.input + " -> " + c.output);
-    const std::vector<std::string> files = folder_.Files();
-    const RunResult render = Render(c.input, c.output);
-    EXPECT_TRUE(FailedWith(render, FAILURE, c.message));
-    EXPECT_EQ(folder_.Files(), files);
-    const RunResult dry_run = Render(c.input, c.output, {"-n"});
-    EXPECT_EQ(dry_run.status, render.status);
-    EXPECT_EQ(dry_run.err, render.err);
-    EXPECT_EQ(dry_run.out, "");
-    EXPECT_EQ(folder_.Files(), files);
-
-    const std::string& keeping = c.keeping.front();
-    ASSERT_TRUE(Succeeded(Render(c.input, keeping, {c.keeping.begin() + 1, c.keeping.end()})));
-    auto kept = OIIO::ImageInput::open(PathOf(keeping));
-    auto input = OIIO::ImageInput::open(PathOf(c.input));
-    ASSERT_TRUE(kept && input);
-    int part = 0;
-    for (; input->seek_subimage(part, 0); ++part) {
-      ASSERT_TRUE(kept->seek_subimage(part, 0));
-      EXPECT_EQ(kept->spec().channelnames, input->spec().channelnames);
-    }
-    EXPECT_FALSE(kept->seek_subimage(part, 0));
-    kept.reset();
-    std::filesystem::remove(PathOf(keeping));
+    ExpectRefusedAlike({c.input, c.output}, FAILURE, c.message);
+    ExpectKeptWhole(c.input, c.keeping);
   }
+}
+
+// The other refusals a render makes before it renders, a writer's limits and the frame depths of
+// the classic render command, are a dry run's too.
+TEST_F(Conversions, OtherRefusalsBeforeRenderingAreADryRunsToo) {
+  ExpectRefusedAlike({"grey.exr", "out.dpx"}, FAILURE,
+                     "cannot write 'out.dpx': the dpx format takes 1, 3 or 4 channels and the "
+                     "image has 2 (Y,A); write OpenEXR or TIFF to keep them all");
+  ExpectRefusedAlike({"depth.exr", "out.exr", "--classic"}, USAGE,
+                     "--classic renders 8-bit and 16-bit images only, and 'depth.exr' holds "
+                     "float pixels");
 }
 
 struct WindowCase {
