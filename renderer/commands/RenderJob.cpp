@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -149,11 +148,7 @@ void RunRender(const RenderOptions& options) {
   }
   if (options.dry_run) {
     for (const FrameFiles& files : plan) {
-      std::error_code error;
       try {
-        if (!std::filesystem::exists(files.input, error)) {
-          throw RendererError("input file '" + files.input + "' does not exist");
-        }
         const std::string what = WhatWouldRender(files, options);
         std::cout << "would render " << files.input << " -> " << files.output << " (" << what
                   << ")\n";
