@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include "renderer/RendererError.h"
 #include "renderer/files/WriterLimits.h"
@@ -168,17 +169,22 @@ bool HasAlpha(const OIIO::ImageSpec& spec) {
 void CheckChannelTypes(const std::string& format, const OIIO::ImageSpec& spec,
                        const std::string& path) {
   if (spec.channelformats.empty() || !Among(ONE_TYPE_FORMATS, format)) return;
-  std::vector<std::string> types;
+  // Each type with its channels, in the order the channels first use them.
+  std::vector<std::pair<std::string, std::vector<std::string>>> types;
   bool integers_only = true;
-  for (const OIIO::TypeDesc& type : spec.channelformats) {
-    if (std::find(types.begin(), types.end(), type.c_str()) == types.end()) {
-      types.emplace_back(type.c_str());
-    }
+  for (int index = 0; index < spec.nchannels; ++index) {
+    const OIIO::TypeDesc type = spec.channelformat(index);
+    const auto same = [&type](const auto& entry) { return entry.first == type.c_str(); };
+    auto entry = std::find_if(types.begin(), types.end(), same);
+    if (entry == types.end()) entry = types.insert(types.end(), {type.c_str(), {}});
+    entry->second.push_back(spec.channelnames[std::size_t(index)]);
     integers_only &= type == OIIO::TypeDesc::UINT8 || type == OIIO::TypeDesc::UINT16;
   }
   if (types.size() < 2) return;
+  std::vector<std::string> described;
+  for (const auto& [type, names] : types) described.push_back(type + " (" + List(names) + ")");
   Refuse(path, format,
-         "holds one pixel type per file and the channels are " + List(types) + "; add -d " +
+         "holds one pixel type per file and the channels are " + List(described) + "; add -d " +
              (integers_only ? "uint16" : "float") + " to write them all in one type");
 }
 

@@ -191,7 +191,7 @@ TEST_F(Conversions, WhatAFormatWouldLoseIsRefusedTheSameWayByADryRun) {
       {"mixed.exr",
        "out.tif",
        "cannot write 'out.tif': the tiff format holds one pixel type per file and the channels "
-       "are half, float; add -d float to write them all in one type",
+       "are half (R, G, B), float (A); add -d float to write them all in one type",
        {"out.tif", "-d", "float"}},
       {"parts.exr",
        "out.psd",
