@@ -182,6 +182,7 @@ void CheckChannelTypes(const std::string& format, const OIIO::ImageSpec& spec,
   }
   if (types.size() < 2) return;
   std::vector<std::string> described;
+  described.reserve(types.size());
   for (const auto& [type, names] : types) described.push_back(type + " (" + List(names) + ")");
   Refuse(path, format,
          "holds one pixel type per file and the channels are " + List(described) + "; add -d " +
