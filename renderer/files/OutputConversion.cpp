@@ -166,8 +166,8 @@ bool HasAlpha(const OIIO::ImageSpec& spec) {
   return spec.alpha_channel >= 0 || spec.channelindex("A") >= 0;
 }
 
-void CheckChannelTypes(const std::string& format, const OIIO::ImageSpec& spec,
-                       const std::string& path) {
+void CheckMixedTypes(const std::string& format, const OIIO::ImageSpec& spec,
+                     const std::string& path) {
   if (spec.channelformats.empty() || !Among(ONE_TYPE_FORMATS, format)) return;
   // Each type with its channels, in the order the channels first use them.
   std::vector<std::pair<std::string, std::vector<std::string>>> types;
@@ -244,7 +244,7 @@ void CheckConversionKeeps(const OIIO::ImageOutput& output,
     }
     CheckWriterTakes(format, spec, path, KeepingFormats(specs));
     CheckDepthAndNames(format, spec, path, false);
-    CheckChannelTypes(format, spec, path);
+    CheckMixedTypes(format, spec, path);
   }
 }
 
