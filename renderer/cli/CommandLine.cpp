@@ -96,7 +96,8 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
   command->add_flag("-v,--verbose", line.verbose, "List every file written on stdout");
   command->add_flag("-q,--quiet", line.quiet, "Print errors only");
   command->add_flag("-n,--dry-run", render.dry_run,
-                    "Check everything and print what would be rendered where; write nothing");
+                    "Run every check a render runs before it renders, refusing the same way, "
+                    "and print what would be rendered where; write nothing");
 
   command->add_option("-d", line.type, "Pixel type of the output: uint8, uint16, half or float")
       ->type_name("TYPE")

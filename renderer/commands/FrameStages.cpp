@@ -19,13 +19,24 @@ double MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
+RenderChoice CheckFrame(const ImageFile& file, const FrameFiles& files,
+                        const RenderOptions& options) {
+  CheckOutputCanHold(file, files.output, options.output_request);
+  RenderChoice choice = ChooseRender(file, options.channels, options.subimage, options.view,
+                                     ParseAlphaMode(options.alpha_mode), files.input);
+  if (options.classic) {
+    CheckClassicTakes(RenderedSamples(file.parts[std::size_t(choice.part_index)].spec,
+                                      choice.channels, choice.associated),
+                      files.input);
+  }
+  return choice;
+}
+
 LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
   const Clock::time_point start = Clock::now();
   LoadedFrame frame;
   frame.file = ReadImageFile(files.input);
-  CheckOutputCanHold(frame.file, files.output);
-  frame.choice = ChooseRender(frame.file, options.channels, options.subimage, options.view,
-                              ParseAlphaMode(options.alpha_mode), files.input);
+  frame.choice = CheckFrame(frame.file, files, options);
   ImagePart& part = frame.file.parts[std::size_t(frame.choice.part_index)];
   const FixNan fix = ParseFixNan(options.fixnan);
   frame.warnings = ColourWarnings(

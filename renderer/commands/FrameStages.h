@@ -32,6 +32,13 @@ struct WrittenFrame {
   double write_ms = 0.0;
 };
 
+// Every check a render of `file` into `files.output` makes before it renders, a dry run's as
+// well as a real one's: the output format holds the file, the part, view and channels to render
+// exist, and --classic has a frame depth for them. `file` may hold only the parts' descriptions.
+// Answers what renders.
+RenderChoice CheckFrame(const ImageFile& file, const FrameFiles& files,
+                        const RenderOptions& options);
+
 // Reads `files.input` and takes out the planes the module renders. Throws RendererError for a
 // file that cannot be read, or cannot be written to `files.output` without loss.
 LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options);

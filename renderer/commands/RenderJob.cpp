@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "renderer/RendererError.h"
 #include "renderer/cli/DownsampleFactor.h"
 #include "renderer/cli/FileThreads.h"
+#include "renderer/commands/FrameStages.h"
 #include "renderer/commands/OverlappedFrames.h"
 #include "renderer/files/AlphaAssociation.h"
 #include "renderer/files/ColourCheck.h"
@@ -59,22 +59,26 @@ std::string Seconds(double milliseconds) {
   return text;
 }
 
-// What -n tells of a file: the part, channels and association a render would use.
+// What -n tells of a file: the part, channels and association a render would use, once the
+// render's own checks pass.
 std::string WhatWouldRender(const FrameFiles& files, const RenderOptions& options) {
   const ImageFile file = ReadImageHeaders(files.input);
-  return DescribeChoice(file, ChooseRender(file, options.channels, options.subimage, options.view,
-                                           ParseAlphaMode(options.alpha_mode), files.input));
+  return DescribeChoice(file, CheckFrame(file, files, options));
 }
 
 }  // namespace
 
-FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
-                       const std::string& name) {
-  if (request.classic && FrameDepth(pixels.Samples()) == inprocess::PixelDepth::BITS_32) {
+void CheckClassicTakes(FileSamples samples, const std::string& name) {
+  if (FrameDepth(samples) == inprocess::PixelDepth::BITS_32) {
     throw UsageError("--classic renders 8-bit and 16-bit images only, and '" + name + "' holds " +
-                     DescribeSamples(pixels.Samples()) +
+                     DescribeSamples(samples) +
                      " pixels; render it without --classic (smart render handles float)");
   }
+}
+
+FrameTimes RenderImage(EffectInstance& instance, FramePixels& pixels, const FrameRequest& request,
+                       const std::string& name) {
+  if (request.classic) CheckClassicTakes(pixels.Samples(), name);
   try {
     return runner::RunFrame(instance, pixels, request);
   } catch (const RunnerError& failure) {
@@ -144,16 +148,15 @@ void RunRender(const RenderOptions& options) {
   }
   if (options.dry_run) {
     for (const FrameFiles& files : plan) {
-      std::error_code error;
       try {
-        if (!std::filesystem::exists(files.input, error)) {
-          throw RendererError("input file '" + files.input + "' does not exist");
-        }
-        std::cout << "would render " << files.input << " -> " << files.output << " ("
-                  << WhatWouldRender(files, options) << ")\n";
+        const std::string what = WhatWouldRender(files, options);
+        std::cout << "would render " << files.input << " -> " << files.output << " (" << what
+                  << ")\n";
       } catch (const RendererError& failure) {
-        if (failure.ExitStatus() == 2) throw;
-        if (!options.skip_bad_frames) throw RendererError(FramePrefix(files) + failure.what());
+        // As a render reports a frame's failure (OverlappedFrames.cpp), with the same status.
+        if (!options.skip_bad_frames || failure.ExitStatus() == 2) {
+          throw RendererError(FramePrefix(files) + failure.what(), failure.ExitStatus());
+        }
         std::cout << "would skip " << FramePrefix(files) << failure.what() << "\n";
       }
     }

@@ -43,6 +43,10 @@ struct RenderOptions {
 // or after the last frame when --skip-bad-frames went past some.
 void RunRender(const RenderOptions& options);
 
+// Throws UsageError naming `name` when the classic render command cannot take a frame of
+// `samples` (it has no float frames).
+void CheckClassicTakes(FileSamples samples, const std::string& name);
+
 // Renders `pixels` through `instance`; answers where the frame's time went. `name` names the
 // image in messages. Throws RendererError, e.g. for a float image and the classic render command,
 // which has no float frames.

@@ -2,6 +2,7 @@
 
 #include <OpenImageIO/imagebufalgo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "renderer/RendererError.h"
@@ -40,6 +41,23 @@ FileSamples SamplesFor(const OIIO::ImageSpec& spec, const std::vector<int>& orde
   }
 }
 
+}  // namespace
+
+FileSamples RenderedSamples(const OIIO::ImageSpec& spec, const ColourChannels& channels,
+                            bool associated) {
+  const std::vector<int> order = PlaneOrder(channels);
+  const OIIO::TypeDesc buffer = BufferTypeOf(spec);
+  if (buffer == OIIO::TypeDesc::HALF || buffer == OIIO::TypeDesc::FLOAT) {
+    const bool all_half = std::all_of(order.begin(), order.end(), [&spec](int channel) {
+      return spec.channelformat(channel) == OIIO::TypeDesc::HALF;
+    });
+    return all_half ? FileSamples::HALF : FileSamples::FLOAT;
+  }
+  return SamplesFor(spec, order, associated && channels.alpha >= 0);
+}
+
+namespace {
+
 OIIO::ImageSpec PlaneSpec(const ImagePart& part, int nchannels, OIIO::TypeDesc type) {
   const OIIO::ROI window = part.pixels.roi();
   OIIO::ImageSpec spec(window.width(), window.height(), nchannels, type);
@@ -69,7 +87,7 @@ Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels,
   const bool unpremultiply = associated && channels.alpha >= 0;
 
   Image planes;
-  planes.samples = SamplesFor(part.spec, order, unpremultiply);
+  planes.samples = RenderedSamples(part.spec, channels, associated);
   planes.spec = PlaneSpec(part, nchannels, planes.SampleType());
   planes.pixels.resize(planes.spec.image_bytes());
   OIIO::ImageBuf held(planes.spec, planes.pixels.data());

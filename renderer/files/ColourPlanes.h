@@ -10,6 +10,11 @@
 
 namespace tavik::renderer {
 
+// The samples the module's frame gets for `channels` of a part described by `spec`: the part's
+// own half or float samples where it renders in place (RendersInPlace), else the planes' type.
+FileSamples RenderedSamples(const OIIO::ImageSpec& spec, const ColourChannels& channels,
+                            bool associated);
+
 Image ExtractColourPlanes(const ImagePart& part, const ColourChannels& channels, bool associated);
 
 // Writes the planes back into their channels of `part`; every other channel stays as it was.

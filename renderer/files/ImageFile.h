@@ -32,6 +32,10 @@ struct ImageFile {
 // RendererError naming the file: missing, a folder, not an image, deep, truncated or damaged.
 ImageFile ReadImageFile(const std::string& path);
 
+// Every part's description as ReadImageFile gives it, refused as it refuses them, without the
+// pixels: enough to choose what renders and to check that the output can hold it.
+ImageFile ReadImageHeaders(const std::string& path);
+
 // The pixel type of a part's buffer: the file's own when all channels share it, float for half
 // mixed with float, double when 32-bit integers are mixed in.
 OIIO::TypeDesc BufferTypeOf(const OIIO::ImageSpec& spec);

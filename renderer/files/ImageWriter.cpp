@@ -11,43 +11,15 @@
 
 #include "renderer/RendererError.h"
 #include "renderer/files/Messages.h"
+#include "renderer/files/OutputConversion.h"
 #include "renderer/files/PendingFile.h"
 #include "renderer/files/QuietStderr.h"
 #include "renderer/files/WriteCheck.h"
-#include "renderer/files/WriterLimits.h"
 
 namespace tavik::renderer {
 namespace {
 
 constexpr const char* TYPES[] = {"uint8", "uint16", "half", "float"};
-
-// Channels a writer without arbitrary channels still holds, by their usual names.
-bool PlainChannels(const OIIO::ImageSpec& spec) {
-  if (spec.nchannels > 4) {
-    return false;
-  }
-  for (const std::string& name : spec.channelnames) {
-    if (name != "R" && name != "G" && name != "B" && name != "A" && name != "Y") {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool HasAlpha(const OIIO::ImageSpec& spec) {
-  return spec.alpha_channel >= 0 || spec.channelindex("A") >= 0;
-}
-
-std::unique_ptr<OIIO::ImageOutput> CreateOutput(const std::string& path) {
-  auto output = OIIO::ImageOutput::create(path);
-  (void)OIIO::geterror();  // a refusal leaves a message we report our own way
-  return output;
-}
-
-std::string ExtensionOf(const std::string& path) {
-  const std::string extension = std::filesystem::path(path).extension().string();
-  return extension.empty() ? "no extension" : "extension '" + extension + "'";
-}
 
 OIIO::ImageSpec OutputSpec(const ImagePart& part, const std::string& input_format,
                            const std::string& output_format, const OutputRequest& request) {
@@ -110,6 +82,29 @@ std::optional<std::string> ClipWarning(const OIIO::ImageBuf& pixels, OIIO::TypeD
   throw RendererError("cannot write '" + path + "': " + message);
 }
 
+// The writer of `path`'s format, refused as CreateWriter refuses it, and not over a folder.
+std::unique_ptr<OIIO::ImageOutput> WriterOf(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw RendererError("output '" + path + "' is a folder; give a file name such as '" +
+                        (std::filesystem::path(path) / "out.exr").string() + "'");
+  }
+  return CreateWriter(path);
+}
+
+// Every part as `output` will write it. Throws RendererError when the format would lose any of
+// it.
+std::vector<OIIO::ImageSpec> WrittenSpecs(const ImageFile& file, const OIIO::ImageOutput& output,
+                                          const std::string& path, const OutputRequest& request) {
+  std::vector<OIIO::ImageSpec> specs;
+  for (const ImagePart& part : file.parts) {
+    specs.push_back(OutputSpec(part, file.format_name, output.format_name(), request));
+    if (WritesDisplayWindow(output, specs.back())) UseDisplayWindow(specs.back());
+  }
+  CheckConversionKeeps(output, specs, path);
+  return specs;
+}
+
 }  // namespace
 
 void CheckOutputRequest(const OutputRequest& request) {
@@ -125,53 +120,23 @@ void CheckOutputRequest(const OutputRequest& request) {
                    "' is not a pixel type; use uint8, uint16, half or float");
 }
 
-bool CanWriteFormatOf(const std::string& path) { return CreateOutput(path) != nullptr; }
-
-void CheckOutputCanHold(const ImageFile& file, const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    throw RendererError("output '" + path + "' is a folder; give a file name such as '" +
-                        (std::filesystem::path(path) / "out.exr").string() + "'");
-  }
-  const auto output = CreateOutput(path);
-  if (!output) {
-    throw RendererError("cannot write '" + path + "': no image format for its " +
-                        ExtensionOf(path) + " (use e.g. .exr, .tif or .png)");
-  }
-  const std::string format = output->format_name();
-  if (file.parts.size() > 1 && !output->supports("multiimage")) {
-    throw RendererError("cannot write '" + path + "': the " + format + " format holds one part " +
-                        "and the input has " + std::to_string(file.parts.size()) +
-                        "; write OpenEXR or TIFF to keep them all");
-  }
-  for (const ImagePart& part : file.parts) {
-    if (HasAlpha(part.spec) && !output->supports("alpha")) {
-      throw RendererError("cannot write '" + path + "': the " + format +
-                          " format has no alpha channel and alpha would be lost; write PNG, "
-                          "TIFF or OpenEXR");
-    }
-    if (!output->supports("nchannels") && !PlainChannels(part.spec)) {
-      throw RendererError("cannot write '" + path + "': the " + format +
-                          " format cannot hold the channels " +
-                          OIIO::Strutil::join(part.spec.channelnames, ",") +
-                          "; write OpenEXR or TIFF to keep them all");
-    }
-    CheckWriterTakes(format, part.spec, path);
-  }
+void CheckOutputCanHold(const ImageFile& file, const std::string& path,
+                        const OutputRequest& request) {
+  WrittenSpecs(file, *WriterOf(path), path, request);
 }
 
 std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string& path,
                                         const OutputRequest& request) {
-  CheckOutputCanHold(file, path);
-  auto output = CreateOutput(path);
+  auto output = WriterOf(path);
   const std::string format = output->format_name();
-
-  std::vector<OIIO::ImageSpec> specs;
+  std::vector<OIIO::ImageSpec> specs = WrittenSpecs(file, *output, path, request);
   std::vector<OIIO::ImageBuf> converted(file.parts.size());
+  std::vector<OIIO::ImageBuf> windowed(file.parts.size());
   std::vector<const OIIO::ImageBuf*> pixels;
   for (std::size_t index = 0; index < file.parts.size(); ++index) {
-    specs.push_back(OutputSpec(file.parts[index], file.format_name, format, request));
-    pixels.push_back(&PixelsFor(file.parts[index], format, specs.back(), converted[index]));
+    pixels.push_back(&InWindowOf(
+        specs[index], PixelsFor(file.parts[index], format, specs[index], converted[index]),
+        windowed[index]));
   }
 
   PendingFile pending(path);

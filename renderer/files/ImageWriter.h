@@ -1,7 +1,7 @@
 // Writing an image file as its input came: every part, per-channel pixel types, compression,
 // tiles, windows, channel names and metadata, unless the user asks for another type (-d) or
-// compression. Another format converts as OpenImageIO does; what it cannot hold at all (alpha,
-// extra channels, more than one part) is refused rather than dropped.
+// compression. Another format converts as oiiotool does (OutputConversion.h); what it would lose
+// (alpha, depth, channel names, parts) is refused rather than dropped.
 #pragma once
 
 #include <optional>
@@ -24,8 +24,10 @@ struct OutputRequest {
 void CheckOutputRequest(const OutputRequest& request);
 
 // Refuses (RendererError naming `path` and what would be lost) an output format that cannot hold
-// `file`, before anything is rendered or written.
-void CheckOutputCanHold(const ImageFile& file, const std::string& path);
+// `file` written as `request` asks, before anything is rendered or written. Every check a write
+// makes before it opens the file: `file` may hold only the parts' descriptions (-n).
+void CheckOutputCanHold(const ImageFile& file, const std::string& path,
+                        const OutputRequest& request);
 
 // Writes `file` to `path` through a temporary file renamed into place when complete. Answers
 // warnings for the user (values clipped by an integer format). Throws RendererError naming
@@ -35,8 +37,5 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
 
 // A single-part file of the planes, alpha straight: the demo's pictures.
 void WriteImage(const Image& image, const std::string& path);
-
-// True when OpenImageIO has a writer for the extension of `path`.
-bool CanWriteFormatOf(const std::string& path);
 
 }  // namespace tavik::renderer

@@ -1,8 +1,6 @@
 #include "renderer/files/RenderChoice.h"
 
 #include "renderer/RendererError.h"
-#include "renderer/files/Messages.h"
-#include "renderer/files/QuietStderr.h"
 
 namespace tavik::renderer {
 
@@ -46,28 +44,6 @@ std::string DescribeChoice(const ImageFile& file, const RenderChoice& choice) {
     text += "; " + std::to_string(spec.nchannels) + " channels";
   }
   return text;
-}
-
-ImageFile ReadImageHeaders(const std::string& path) {
-  const QuietStderr quiet;
-  OIIO::ImageSpec config;
-  config.attribute("oiio:UnassociatedAlpha", 1);  // as the pixels are read, so TIFF says its kind
-  auto input = OIIO::ImageInput::open(path, &config);
-  if (!input) {
-    throw RendererError("cannot read '" + path + "': " + OneLine(OIIO::geterror()));
-  }
-  ImageFile file;
-  file.format_name = input->format_name();
-  for (int subimage = 0; input->seek_subimage(subimage, 0); ++subimage) {
-    ImagePart part;
-    part.spec = input->spec();
-    file.parts.push_back(std::move(part));
-  }
-  (void)input->geterror();  // seeking past the last part leaves a message
-  if (file.parts.empty()) {
-    throw RendererError("cannot read '" + path + "': it holds no image");
-  }
-  return file;
 }
 
 }  // namespace tavik::renderer

@@ -29,8 +29,4 @@ RenderChoice ChooseRender(const ImageFile& file, const ChannelRequest& request,
 // 7 channels".
 std::string DescribeChoice(const ImageFile& file, const RenderChoice& choice);
 
-// Every part's description as the file gives it, without its pixels: enough to choose and
-// describe what would render.
-ImageFile ReadImageHeaders(const std::string& path);
-
 }  // namespace tavik::renderer

@@ -39,7 +39,7 @@ std::string Counts(std::initializer_list<int> counts) {
 }  // namespace
 
 void CheckWriterTakes(const std::string& format, const OIIO::ImageSpec& spec,
-                      const std::string& path) {
+                      const std::string& path, const std::string& keeping) {
   for (const WriterChannels& writer : WRITER_CHANNELS) {
     if (format != writer.format) continue;
     if (std::find(writer.counts.begin(), writer.counts.end(), spec.nchannels) !=
@@ -49,7 +49,7 @@ void CheckWriterTakes(const std::string& format, const OIIO::ImageSpec& spec,
     throw RendererError(
         "cannot write '" + path + "': the " + format + " format takes " + Counts(writer.counts) +
         " channels and the image has " + std::to_string(spec.nchannels) + " (" +
-        OIIO::Strutil::join(spec.channelnames, ",") + "); write OpenEXR or TIFF to keep them all");
+        OIIO::Strutil::join(spec.channelnames, ",") + "); write " + keeping + " to keep them all");
   }
 }
 

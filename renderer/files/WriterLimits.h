@@ -10,8 +10,8 @@
 namespace tavik::renderer {
 
 // Throws RendererError naming `path` when the writer of `format` (OpenImageIO's name) cannot
-// take the channels of `spec`.
+// take the channels of `spec`, suggesting `keeping`, formats that would keep them all.
 void CheckWriterTakes(const std::string& format, const OIIO::ImageSpec& spec,
-                      const std::string& path);
+                      const std::string& path, const std::string& keeping);
 
 }  // namespace tavik::renderer

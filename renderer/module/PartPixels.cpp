@@ -11,6 +11,7 @@
 
 #include "renderer/RendererError.h"
 #include "renderer/files/AssociatedColour.h"
+#include "renderer/files/ColourPlanes.h"
 
 namespace tavik::renderer {
 namespace {
@@ -135,14 +136,7 @@ PartPixels::PartPixels(ImagePart& part, const ColourChannels& channels, bool ass
     : part_(part), channels_(channels), associated_(associated) {}
 
 FileSamples PartPixels::Samples() const {
-  bool all_half = true;
-  for (const int channel : channels_.colour) {
-    all_half &= part_.spec.channelformat(channel) == OIIO::TypeDesc::HALF;
-  }
-  if (channels_.alpha >= 0) {
-    all_half &= part_.spec.channelformat(channels_.alpha) == OIIO::TypeDesc::HALF;
-  }
-  return all_half ? FileSamples::HALF : FileSamples::FLOAT;
+  return RenderedSamples(part_.spec, channels_, associated_);
 }
 
 inprocess::WorldShape PartPixels::Shape() const {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "renderer/RendererError.h"
-#include "renderer/files/ImageWriter.h"
+#include "renderer/files/OutputConversion.h"
 #include "renderer/sequences/FramePattern.h"
 
 namespace fs = std::filesystem;
@@ -37,9 +37,10 @@ void CheckOutputFolder(const FrameFiles& files) {
     throw RendererError(FramePrefix(files) + "output '" + files.output +
                         "' is a folder; give a file name, or several inputs to write into it");
   }
-  if (!CanWriteFormatOf(files.output)) {
-    throw RendererError(FramePrefix(files) + "cannot write '" + files.output +
-                        "': no image format for its extension (use e.g. .exr, .tif or .png)");
+  try {
+    CreateWriter(files.output);
+  } catch (const RendererError& failure) {
+    throw RendererError(FramePrefix(files) + failure.what());
   }
 }
 
