@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "renderer/RendererError.h"
+#include "renderer/cli/PixelTypeOption.h"
 
 namespace tavik::renderer {
 
@@ -98,10 +99,15 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
   command->add_flag("-n,--dry-run", render.dry_run,
                     "Check everything and print what would be rendered where; write nothing");
 
-  command->add_option("-d", line.type, "Pixel type of the output: uint8, uint16, half or float")
-      ->type_name("TYPE")
+  command
+      ->add_option("-d", line.types,
+                   "Pixel type of the output's channels: uint8, uint16, half or float for every "
+                   "channel, CHANNEL=TYPE for one (-d id=float; repeat it for others); as in "
+                   "oiiotool, a format without a type asked for stores the nearest it has "
+                   "(uint8 into OpenEXR as half), with a warning")
+      ->type_name("TYPE|CHANNEL=TYPE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->group("Output");
-  line.type_option = command->get_option("-d");
   line.compression_option =
       command
           ->add_option("--compression", line.compression,
@@ -220,7 +226,7 @@ void CommandLine::Collect() {
     render.chunk = IfGiven(chunk_option, chunk);
     render.subimage = IfGiven(subimage_option, subimage);
     render.view = IfGiven(view_option, view);
-    render.output_request.type = IfGiven(type_option, type);
+    render.output_request.types = ParsePixelTypes(types);
     render.output_request.compression = IfGiven(compression_option, compression);
     render.output_request.keep_existing = render.no_clobber;
     render.channels.colour = IfGiven(ch_option, ch);

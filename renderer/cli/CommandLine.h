@@ -43,7 +43,6 @@ struct CommandLine {
   CLI::Option* chunk_option = nullptr;
   CLI::Option* subimage_option = nullptr;
   CLI::Option* view_option = nullptr;
-  CLI::Option* type_option = nullptr;
   CLI::Option* compression_option = nullptr;
   CLI::Option* ch_option = nullptr;
   CLI::Option* alpha_option = nullptr;
@@ -51,7 +50,7 @@ struct CommandLine {
   std::string frames;
   std::string view;
   std::string chunk;
-  std::string type;
+  std::vector<std::string> types;  // every -d, in order
   std::string compression;
   std::string ch;
   std::string alpha;

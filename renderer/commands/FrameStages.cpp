@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "renderer/files/AlphaAssociation.h"
+#include "renderer/files/ChannelTypes.h"
 #include "renderer/files/ColourCheck.h"
 #include "renderer/files/ColourPlanes.h"
 #include "renderer/files/RenderChoice.h"
@@ -24,6 +25,7 @@ LoadedFrame ReadFrame(const FrameFiles& files, const RenderOptions& options) {
   LoadedFrame frame;
   frame.file = ReadImageFile(files.input);
   CheckOutputCanHold(frame.file, files.output);
+  CheckChannelTypes(frame.file, files.output, options.output_request.types);
   frame.choice = ChooseRender(frame.file, options.channels, options.subimage, options.view,
                               ParseAlphaMode(options.alpha_mode), files.input);
   ImagePart& part = frame.file.parts[std::size_t(frame.choice.part_index)];

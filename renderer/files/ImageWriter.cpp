@@ -19,8 +19,6 @@
 namespace tavik::renderer {
 namespace {
 
-constexpr const char* TYPES[] = {"uint8", "uint16", "half", "float"};
-
 // Channels a writer without arbitrary channels still holds, by their usual names.
 bool PlainChannels(const OIIO::ImageSpec& spec) {
   if (spec.nchannels > 4) {
@@ -52,10 +50,7 @@ std::string ExtensionOf(const std::string& path) {
 OIIO::ImageSpec OutputSpec(const ImagePart& part, const std::string& input_format,
                            const std::string& output_format, const OutputRequest& request) {
   OIIO::ImageSpec spec = part.spec;
-  if (request.type) {
-    spec.set_format(OIIO::TypeDesc(*request.type));
-    spec.channelformats.clear();
-  }
+  ApplyChannelTypes(spec, request.types);
   if (request.compression) {
     spec.attribute("compression", *request.compression);
   } else if (input_format != output_format) {
@@ -111,19 +106,6 @@ std::optional<std::string> ClipWarning(const OIIO::ImageBuf& pixels, OIIO::TypeD
 }
 
 }  // namespace
-
-void CheckOutputRequest(const OutputRequest& request) {
-  if (!request.type) {
-    return;
-  }
-  for (const char* type : TYPES) {
-    if (*request.type == type) {
-      return;
-    }
-  }
-  throw UsageError("-d: '" + *request.type +
-                   "' is not a pixel type; use uint8, uint16, half or float");
-}
 
 bool CanWriteFormatOf(const std::string& path) { return CreateOutput(path) != nullptr; }
 
@@ -205,7 +187,13 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
     WriteFailed(path, temporary, output->geterror());
   }
   output.reset();
-  CheckWrittenFile(temporary, path, format, written);
+  const std::vector<OIIO::ImageSpec> stored = CheckWrittenFile(temporary, path, format, written);
+  for (std::size_t index = 0; index < stored.size(); ++index) {
+    for (std::string& warning :
+         ChannelTypeWarnings(file.parts[index].spec, stored[index], request.types, format, path)) {
+      warnings.push_back(std::move(warning));
+    }
+  }
   if (!pending.Commit(!request.keep_existing)) {
     warnings.push_back("warning: '" + path +
                        "' was written by another process while this render ran; kept it "
