@@ -170,8 +170,12 @@ std::vector<std::string> ChannelTypeWarnings(const OIIO::ImageSpec& read,
   for (int channel = 0; channel < read.nchannels; ++channel) {
     const std::optional<OIIO::TypeDesc>& type = asked[std::size_t(channel)];
     const std::string& name = read.channelnames[std::size_t(channel)];
-    // By name: OpenEXR keeps its channels in an order of its own.
-    const int written_channel = written.channelindex(name);
+    // By name, as OpenEXR keeps its channels in an order of its own; by place in formats that
+    // keep the order but not the names.
+    int written_channel = written.channelindex(name);
+    if (written_channel < 0 && channel < written.nchannels) {
+      written_channel = channel;
+    }
     if (!type || written_channel < 0) {
       continue;
     }
