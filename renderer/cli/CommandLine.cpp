@@ -147,9 +147,11 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       ->group("Channels");
   line.subimage_option = command
                              ->add_option("--subimage", line.subimage,
-                                          "Part to render of a multi-part file (default: the "
-                                          "first with colour channels); the others are copied")
-                             ->type_name("N")
+                                          "Part to render of a multi-part file, by number (0 "
+                                          "is the first) or name (default: the first with "
+                                          "colour channels); the others are copied. Digits are "
+                                          "a number, as in oiiotool")
+                             ->type_name("N|NAME")
                              ->group("Channels");
   line.view_option = command
                          ->add_option("--view", line.view,

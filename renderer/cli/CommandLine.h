@@ -46,7 +46,7 @@ struct CommandLine {
   CLI::Option* compression_option = nullptr;
   CLI::Option* ch_option = nullptr;
   CLI::Option* alpha_option = nullptr;
-  int subimage = 0;
+  std::string subimage;
   std::string frames;
   std::string view;
   std::string chunk;
