@@ -6,6 +6,7 @@
 #include "renderer/files/ChannelTypes.h"
 #include "renderer/files/ColourCheck.h"
 #include "renderer/files/ColourPlanes.h"
+#include "renderer/files/LossyLevels.h"
 #include "renderer/files/RenderChoice.h"
 #include "renderer/module/PartPixels.h"
 
@@ -61,6 +62,9 @@ WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
   written.warnings = frame.warnings;
   for (std::string& warning : WriteImageFile(frame.file, output, request)) {
     written.warnings.push_back(std::move(warning));
+  }
+  if (auto warning = ReencodedWarning(frame.file, frame.choice, output, request.compression)) {
+    written.warnings.push_back(std::move(*warning));
   }
   written.write_ms = MillisecondsSince(start);
   return written;

@@ -19,20 +19,21 @@ std::string BaseName(const std::string& name) {
 
 // Colour and alpha by OpenEXR's names, in any layer: R, G, B, luminance and chroma, alpha and
 // the per-colour alphas.
+constexpr const char* COLOUR_AND_ALPHA[] = {"R", "G", "B", "Y", "RY", "BY", "A", "AR", "AG", "AB"};
+
 bool IsColourOrAlpha(const OIIO::ImageSpec& spec, int channel) {
-  static const char* const NAMES[] = {"R", "G", "B", "Y", "RY", "BY", "A", "AR", "AG", "AB"};
   const std::string base = BaseName(spec.channelnames[std::size_t(channel)]);
   return channel == spec.alpha_channel ||
-         std::any_of(std::begin(NAMES), std::end(NAMES),
+         std::any_of(std::begin(COLOUR_AND_ALPHA), std::end(COLOUR_AND_ALPHA),
                      [&](const char* name) { return base == name; });
 }
 
-bool Is32BitInteger(OIIO::TypeDesc type) {
+bool Is32BitInteger(const OIIO::TypeDesc& type) {
   return type.basetype == OIIO::TypeDesc::UINT32 || type.basetype == OIIO::TypeDesc::INT32;
 }
 
 // What a narrowing to `to` costs, in the user's terms; none when `to` holds every value of `from`.
-std::optional<std::string> NarrowingCost(OIIO::TypeDesc from, OIIO::TypeDesc to) {
+std::optional<std::string> NarrowingCost(const OIIO::TypeDesc& from, const OIIO::TypeDesc& to) {
   const bool wide_float =
       from.basetype == OIIO::TypeDesc::FLOAT || from.basetype == OIIO::TypeDesc::DOUBLE;
   if (!wide_float && !Is32BitInteger(from)) {
@@ -59,6 +60,57 @@ std::optional<std::string> NarrowingCost(OIIO::TypeDesc from, OIIO::TypeDesc to)
 
 std::string Joined(const std::vector<std::string>& names) {
   return OIIO::Strutil::join(names, ",");
+}
+
+using TypeChange = std::pair<std::string, std::string>;  // the type before, the type after
+
+std::string SubstitutionWarning(const std::string& path, const std::string& format,
+                                const TypeChange& change, const std::vector<std::string>& names) {
+  return "warning: '" + path + "': the " + format + " format holds no " + change.first +
+         " channels; " + Joined(names) + (names.size() == 1 ? " was" : " were") + " written as " +
+         change.second;
+}
+
+std::string NarrowingWarning(const std::string& path, const TypeChange& change,
+                             const std::vector<std::string>& names) {
+  return "warning: '" + path + "': -d narrows the " + change.first +
+         (names.size() == 1 ? " channel " : " channels ") + Joined(names) + " to " + change.second +
+         ", and " + *NarrowingCost(OIIO::TypeDesc(change.first), OIIO::TypeDesc(change.second));
+}
+
+[[noreturn]] void NoSuchChannel(const ImageFile& file,
+                                const std::pair<std::string, std::string>& named) {
+  std::vector<std::string> channels;
+  for (const ImagePart& part : file.parts) {
+    for (const std::string& channel : part.spec.channelnames) {
+      if (std::find(channels.begin(), channels.end(), channel) == channels.end()) {
+        channels.push_back(channel);
+      }
+    }
+  }
+  throw UsageError("-d " + named.first + "=" + named.second + ": the input has no channel '" +
+                   named.first + "'; its channels are " + Joined(channels));
+}
+
+// Refuses `spec`, whose channels hold several types, for a format that stores one.
+[[noreturn]] void TypesNotMixed(const OIIO::ImageSpec& spec, const std::string& format,
+                                const std::string& path) {
+  std::map<std::string, std::vector<std::string>> by_type;
+  for (int channel = 0; channel < spec.nchannels; ++channel) {
+    by_type[spec.channelformat(channel).c_str()].push_back(spec.channelnames[std::size_t(channel)]);
+  }
+  std::vector<std::string> groups;
+  groups.reserve(by_type.size());
+  for (const auto& [type, names] : by_type) {
+    groups.push_back(type);
+    groups.back() += " (" + Joined(names) + ")";
+  }
+  throw RendererError("cannot write '" + path + "': the " + format +
+                      " format stores one pixel type for every channel, and its channels would "
+                      "be " +
+                      OIIO::Strutil::join(groups, " and ") +
+                      "; give one type with -d TYPE, or write OpenEXR, which keeps a type per "
+                      "channel");
 }
 
 }  // namespace
@@ -99,8 +151,9 @@ void ApplyChannelTypes(OIIO::ImageSpec& spec, const ChannelTypeRequest& request)
   if (!changed) {
     return;
   }
-  const bool one_type = std::all_of(types.begin(), types.end(),
-                                    [&](OIIO::TypeDesc type) { return type == types.front(); });
+  const bool one_type = std::all_of(types.begin(), types.end(), [&](const OIIO::TypeDesc& type) {
+    return type == types.front();
+  });
   spec.set_format(types.front());
   spec.channelformats = one_type ? std::vector<OIIO::TypeDesc>{} : types;
   // The input's bit depth (10-bit DPX, 12-bit TIFF) belongs to its own type, as oiiotool has it.
@@ -109,21 +162,13 @@ void ApplyChannelTypes(OIIO::ImageSpec& spec, const ChannelTypeRequest& request)
 
 void CheckChannelTypes(const ImageFile& file, const std::string& output_path,
                        const ChannelTypeRequest& request) {
-  for (const auto& [name, type] : request.named) {
+  for (const auto& named : request.named) {
+    const std::string& name = named.first;
     const bool found =
         std::any_of(file.parts.begin(), file.parts.end(),
                     [&](const ImagePart& part) { return part.spec.channelindex(name) >= 0; });
     if (!found) {
-      std::vector<std::string> channels;
-      for (const ImagePart& part : file.parts) {
-        for (const std::string& channel : part.spec.channelnames) {
-          if (std::find(channels.begin(), channels.end(), channel) == channels.end()) {
-            channels.push_back(channel);
-          }
-        }
-      }
-      throw UsageError("-d " + name + "=" + type + ": the input has no channel '" + name +
-                       "'; its channels are " + Joined(channels));
+      NoSuchChannel(file, named);
     }
   }
   if (request.named.empty()) {
@@ -140,21 +185,7 @@ void CheckChannelTypes(const ImageFile& file, const std::string& output_path,
     if (spec.channelformats.empty()) {
       continue;
     }
-    std::map<std::string, std::vector<std::string>> by_type;
-    for (int channel = 0; channel < spec.nchannels; ++channel) {
-      by_type[spec.channelformat(channel).c_str()].push_back(
-          spec.channelnames[std::size_t(channel)]);
-    }
-    std::vector<std::string> groups;
-    for (const auto& [type, names] : by_type) {
-      groups.push_back(type + " (" + Joined(names) + ")");
-    }
-    throw RendererError("cannot write '" + output_path + "': the " + output->format_name() +
-                        " format stores one pixel type for every channel, and its channels "
-                        "would be " +
-                        OIIO::Strutil::join(groups, " and ") +
-                        "; give one type with -d TYPE, or write OpenEXR, which keeps a type "
-                        "per channel");
+    TypesNotMixed(spec, output->format_name(), output_path);
   }
 }
 
@@ -164,9 +195,8 @@ std::vector<std::string> ChannelTypeWarnings(const OIIO::ImageSpec& read,
                                              const std::string& format, const std::string& path) {
   const std::vector<std::optional<OIIO::TypeDesc>> asked = AskedTypes(read, request);
   // Channels by (type before, type after), so that those sharing a change share a line.
-  using Change = std::pair<std::string, std::string>;
-  std::map<Change, std::vector<std::string>> substituted;
-  std::map<Change, std::vector<std::string>> narrowed;
+  std::map<TypeChange, std::vector<std::string>> substituted;
+  std::map<TypeChange, std::vector<std::string>> narrowed;
   for (int channel = 0; channel < read.nchannels; ++channel) {
     const std::optional<OIIO::TypeDesc>& type = asked[std::size_t(channel)];
     const std::string& name = read.channelnames[std::size_t(channel)];
@@ -189,16 +219,12 @@ std::vector<std::string> ChannelTypeWarnings(const OIIO::ImageSpec& read,
     }
   }
   std::vector<std::string> warnings;
+  warnings.reserve(substituted.size() + narrowed.size());
   for (const auto& [change, names] : substituted) {
-    warnings.push_back("warning: '" + path + "': the " + format + " format holds no " +
-                       change.first + " channels; " + Joined(names) +
-                       (names.size() == 1 ? " was" : " were") + " written as " + change.second);
+    warnings.push_back(SubstitutionWarning(path, format, change, names));
   }
   for (const auto& [change, names] : narrowed) {
-    warnings.push_back("warning: '" + path + "': -d narrows the " + change.first +
-                       (names.size() == 1 ? " channel " : " channels ") + Joined(names) + " to " +
-                       change.second + ", and " +
-                       *NarrowingCost(OIIO::TypeDesc(change.first), OIIO::TypeDesc(change.second)));
+    warnings.push_back(NarrowingWarning(path, change, names));
   }
   return warnings;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/LossyLevels.h"
 #include "renderer/files/Messages.h"
 #include "renderer/files/QuietStderr.h"
 
@@ -72,6 +73,7 @@ ImageFile ReadImageFile(const std::string& path) {
   if (file.parts.empty()) {
     throw RendererError("cannot read '" + path + "': it holds no image");
   }
+  NoteCompressionLevel(file, path);
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/LossyLevels.h"
 #include "renderer/files/Messages.h"
 #include "renderer/files/PendingFile.h"
 #include "renderer/files/QuietStderr.h"
@@ -51,10 +52,11 @@ OIIO::ImageSpec OutputSpec(const ImagePart& part, const std::string& input_forma
                            const std::string& output_format, const OutputRequest& request) {
   OIIO::ImageSpec spec = part.spec;
   ApplyChannelTypes(spec, request.types);
-  if (request.compression) {
-    spec.attribute("compression", *request.compression);
-  } else if (input_format != output_format) {
-    spec.erase_attribute("compression");  // one format's names mean nothing to another
+  if (const std::optional<std::string> compression =
+          OutputCompression(part.spec, input_format == output_format, request.compression)) {
+    spec.attribute("compression", *compression);
+  } else {
+    spec.erase_attribute("compression");
   }
   spec.erase_attribute("oiio:subimages");
   return spec;
