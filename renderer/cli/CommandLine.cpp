@@ -111,7 +111,8 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
   line.compression_option =
       command
           ->add_option("--compression", line.compression,
-                       "Output compression, e.g. zip, piz, dwaa:45, lzw (default: the input's)")
+                       "Output compression, e.g. zip, piz, dwaa:45, lzw, jpeg:90 (default: the "
+                       "input's, at its level: an OpenEXR file's DWA level, a JPEG's quality)")
           ->type_name("NAME")
           ->group("Output");
   command
