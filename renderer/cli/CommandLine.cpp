@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "renderer/RendererError.h"
+#include "renderer/cli/PixelTypeOption.h"
 
 namespace tavik::renderer {
 
@@ -99,14 +100,20 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
                     "Run every check a render runs before it renders, refusing the same way, "
                     "and print what would be rendered where; write nothing");
 
-  command->add_option("-d", line.type, "Pixel type of the output: uint8, uint16, half or float")
-      ->type_name("TYPE")
+  command
+      ->add_option("-d", line.types,
+                   "Pixel type of the output's channels: uint8, uint16, half or float for every "
+                   "channel, CHANNEL=TYPE for one (-d id=float; repeat it for others); as in "
+                   "oiiotool, a format without a type asked for stores the nearest it has "
+                   "(uint8 into OpenEXR as half), with a warning")
+      ->type_name("TYPE|CHANNEL=TYPE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->group("Output");
-  line.type_option = command->get_option("-d");
   line.compression_option =
       command
           ->add_option("--compression", line.compression,
-                       "Output compression, e.g. zip, piz, dwaa:45, lzw (default: the input's)")
+                       "Output compression, e.g. zip, piz, dwaa:45, lzw, jpeg:90 (default: the "
+                       "input's, at its level: an OpenEXR file's DWA level, a JPEG's quality)")
           ->type_name("NAME")
           ->group("Output");
   command
@@ -142,9 +149,11 @@ void DefineRender(CommandLine& line, const ParamCatalog* catalog) {
       ->group("Channels");
   line.subimage_option = command
                              ->add_option("--subimage", line.subimage,
-                                          "Part to render of a multi-part file (default: the "
-                                          "first with colour channels); the others are copied")
-                             ->type_name("N")
+                                          "Part to render of a multi-part file, by number (0 "
+                                          "is the first) or name (default: the first with "
+                                          "colour channels); the others are copied. Digits are "
+                                          "a number, as in oiiotool")
+                             ->type_name("N|NAME")
                              ->group("Channels");
   line.view_option = command
                          ->add_option("--view", line.view,
@@ -221,7 +230,7 @@ void CommandLine::Collect() {
     render.chunk = IfGiven(chunk_option, chunk);
     render.subimage = IfGiven(subimage_option, subimage);
     render.view = IfGiven(view_option, view);
-    render.output_request.type = IfGiven(type_option, type);
+    render.output_request.types = ParsePixelTypes(types);
     render.output_request.compression = IfGiven(compression_option, compression);
     render.output_request.keep_existing = render.no_clobber;
     render.channels.colour = IfGiven(ch_option, ch);

@@ -43,15 +43,14 @@ struct CommandLine {
   CLI::Option* chunk_option = nullptr;
   CLI::Option* subimage_option = nullptr;
   CLI::Option* view_option = nullptr;
-  CLI::Option* type_option = nullptr;
   CLI::Option* compression_option = nullptr;
   CLI::Option* ch_option = nullptr;
   CLI::Option* alpha_option = nullptr;
-  int subimage = 0;
+  std::string subimage;
   std::string frames;
   std::string view;
   std::string chunk;
-  std::string type;
+  std::vector<std::string> types;  // every -d, in order
   std::string compression;
   std::string ch;
   std::string alpha;

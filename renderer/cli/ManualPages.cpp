@@ -69,6 +69,8 @@ void WriteMan(const CLI::App& app, std::ostream& out) {
       << ".TP\ntavikblur render shot.#.exr blurred.#.exr \\-\\-frames 1\\-48\n"
          "Frames 1 to 48 of a sequence.\n"
       << ".TP\ntavikblur render a.exr b.exr c.tif \\-o out/\nA batch into a folder.\n"
+      << ".TP\ntavikblur render shot.exr out.exr \\-\\-subimage beauty \\-d half \\-d id=float\n"
+         "The part named beauty, every channel written as half but the ID channel, kept float.\n"
       << ".TP\ntavikblur render shot.#.exr out.#.exr \\-\\-frames 1\\-1000 \\-\\-chunk 2/4\n"
          "The second of four chunks (frames 251 to 500), as one task of an array job.\n"
       << ".TP\ntavikblur render shot.#.exr out.#.exr \\-\\-frames 1\\-1000 \\-\\-chunk slurm "

@@ -3,8 +3,10 @@
 #include <chrono>
 
 #include "renderer/files/AlphaAssociation.h"
+#include "renderer/files/ChannelTypes.h"
 #include "renderer/files/ColourCheck.h"
 #include "renderer/files/ColourPlanes.h"
+#include "renderer/files/LossyLevels.h"
 #include "renderer/files/RenderChoice.h"
 #include "renderer/module/PartPixels.h"
 
@@ -21,6 +23,9 @@ double MillisecondsSince(Clock::time_point start) {
 
 RenderChoice CheckFrame(const ImageFile& file, const FrameFiles& files,
                         const RenderOptions& options) {
+  // -d's own refusals (a channel the file lacks, types the format cannot mix) name what was
+  // asked, so they come before the conversion's.
+  CheckChannelTypes(file, files.output, options.output_request.types);
   CheckOutputCanHold(file, files.output, options.output_request);
   RenderChoice choice = ChooseRender(file, options.channels, options.subimage, options.view,
                                      ParseAlphaMode(options.alpha_mode), files.input);
@@ -70,6 +75,9 @@ WrittenFrame WriteFrame(LoadedFrame& frame, const std::string& output,
   written.warnings = frame.warnings;
   for (std::string& warning : WriteImageFile(frame.file, output, request)) {
     written.warnings.push_back(std::move(warning));
+  }
+  if (auto warning = ReencodedWarning(frame.file, frame.choice, output, request.compression)) {
+    written.warnings.push_back(std::move(*warning));
   }
   written.write_ms = MillisecondsSince(start);
   return written;

@@ -98,7 +98,6 @@ void RunRender(const RenderOptions& options) {
   request.downsample = ParseDownsample(options.downsample);
   ParseAlphaMode(options.alpha_mode);
   ParseFixNan(options.fixnan);
-  CheckOutputRequest(options.output_request);
   LimitFileThreads(ParseFileThreads(options.threads));
   std::vector<FrameFiles> plan =
       PlanFrames(PlanRequest{options.inputs, options.output, options.frames, options.wildcard_off,

@@ -28,9 +28,9 @@ struct RenderOptions {
   std::string threads = "0";  // OpenImageIO's and OpenEXR's threads; 0 for their default
   ChannelRequest channels;
   std::string alpha_mode = "auto";
-  std::string fixnan = "none";  // NaN and infinite colour: none, black or box3
-  std::optional<int> subimage;
-  std::optional<std::string> view;  // of a stereo or multi-view file
+  std::string fixnan = "none";          // NaN and infinite colour: none, black or box3
+  std::optional<std::string> subimage;  // a part's number or name
+  std::optional<std::string> view;      // of a stereo or multi-view file
   OutputRequest output_request;
   Verbosity verbosity = Verbosity::NORMAL;
   bool dry_run = false;

@@ -99,11 +99,6 @@ int ChooseColourPart(const ImageFile& file, const ChannelRequest& request,
                      const std::optional<int>& subimage, const std::string& path) {
   const int parts = static_cast<int>(file.parts.size());
   if (subimage) {
-    if (*subimage < 0 || *subimage >= parts) {
-      throw UsageError("--subimage: '" + path + "' has " + std::to_string(parts) +
-                       (parts == 1 ? " part" : " parts") + ", numbered 0 to " +
-                       std::to_string(parts - 1) + ", not " + std::to_string(*subimage));
-    }
     if (!FindColourChannels(file.parts[std::size_t(*subimage)].spec, request, path)) {
       throw RendererError("part " + std::to_string(*subimage) + " of '" + path +
                           "' has no colour channels (R,G,B or Y); its channels are " +

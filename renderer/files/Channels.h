@@ -31,8 +31,8 @@ std::optional<ColourChannels> FindColourChannels(const OIIO::ImageSpec& spec,
                                                  const ChannelRequest& request,
                                                  const std::string& path);
 
-// The part the module renders: `subimage` when given, else the first with colour channels.
-// Throws RendererError (or UsageError for a bad --subimage) naming the file.
+// The part the module renders: `subimage` (a part of `file`) when given, else the first with
+// colour channels. Throws RendererError naming the file.
 int ChooseColourPart(const ImageFile& file, const ChannelRequest& request,
                      const std::optional<int>& subimage, const std::string& path);
 

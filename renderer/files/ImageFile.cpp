@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/LossyLevels.h"
 #include "renderer/files/Messages.h"
 #include "renderer/files/QuietStderr.h"
 
@@ -95,6 +96,7 @@ ImageFile ReadImageFile(const std::string& path) {
                           OneLine(input->geterror()) + ")");
     }
   }
+  NoteCompressionLevel(file, path);
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "renderer/RendererError.h"
+#include "renderer/files/LossyLevels.h"
 #include "renderer/files/Messages.h"
 #include "renderer/files/OutputConversion.h"
 #include "renderer/files/PendingFile.h"
@@ -19,19 +20,15 @@
 namespace tavik::renderer {
 namespace {
 
-constexpr const char* TYPES[] = {"uint8", "uint16", "half", "float"};
-
 OIIO::ImageSpec OutputSpec(const ImagePart& part, const std::string& input_format,
                            const std::string& output_format, const OutputRequest& request) {
   OIIO::ImageSpec spec = part.spec;
-  if (request.type) {
-    spec.set_format(OIIO::TypeDesc(*request.type));
-    spec.channelformats.clear();
-  }
-  if (request.compression) {
-    spec.attribute("compression", *request.compression);
-  } else if (input_format != output_format) {
-    spec.erase_attribute("compression");  // one format's names mean nothing to another
+  ApplyChannelTypes(spec, request.types);
+  if (const std::optional<std::string> compression =
+          OutputCompression(part.spec, input_format == output_format, request.compression)) {
+    spec.attribute("compression", *compression);
+  } else {
+    spec.erase_attribute("compression");
   }
   spec.erase_attribute("oiio:subimages");
   return spec;
@@ -107,19 +104,6 @@ std::vector<OIIO::ImageSpec> WrittenSpecs(const ImageFile& file, const OIIO::Ima
 
 }  // namespace
 
-void CheckOutputRequest(const OutputRequest& request) {
-  if (!request.type) {
-    return;
-  }
-  for (const char* type : TYPES) {
-    if (*request.type == type) {
-      return;
-    }
-  }
-  throw UsageError("-d: '" + *request.type +
-                   "' is not a pixel type; use uint8, uint16, half or float");
-}
-
 void CheckOutputCanHold(const ImageFile& file, const std::string& path,
                         const OutputRequest& request) {
   WrittenSpecs(file, *WriterOf(path), path, request);
@@ -170,7 +154,13 @@ std::vector<std::string> WriteImageFile(const ImageFile& file, const std::string
     WriteFailed(path, temporary, output->geterror());
   }
   output.reset();
-  CheckWrittenFile(temporary, path, format, written);
+  const std::vector<OIIO::ImageSpec> stored = CheckWrittenFile(temporary, path, format, written);
+  for (std::size_t index = 0; index < stored.size(); ++index) {
+    for (std::string& warning :
+         ChannelTypeWarnings(file.parts[index].spec, stored[index], request.types, format, path)) {
+      warnings.push_back(std::move(warning));
+    }
+  }
   if (!pending.Commit(!request.keep_existing)) {
     warnings.push_back("warning: '" + path +
                        "' was written by another process while this render ran; kept it "

@@ -8,20 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "renderer/files/ChannelTypes.h"
 #include "renderer/files/Image.h"
 #include "renderer/files/ImageFile.h"
 
 namespace tavik::renderer {
 
 struct OutputRequest {
-  std::optional<std::string> type;         // oiiotool's -d: uint8, uint16, half, float
+  ChannelTypeRequest types;                // oiiotool's -d
   std::optional<std::string> compression;  // "zip", "piz", "dwaa:45", ...
   // --no-clobber: an output another process writes while this one renders it is kept.
   bool keep_existing = false;
 };
-
-// Throws UsageError for a type that is not one of those above.
-void CheckOutputRequest(const OutputRequest& request);
 
 // Refuses (RendererError naming `path` and what would be lost) an output format that cannot hold
 // `file` written as `request` asks, before anything is rendered or written. Every check a write

@@ -1,14 +1,16 @@
 #include "renderer/files/RenderChoice.h"
 
 #include "renderer/RendererError.h"
+#include "renderer/files/PartName.h"
 
 namespace tavik::renderer {
 
 RenderChoice ChooseRender(const ImageFile& file, const ChannelRequest& request,
-                          const std::optional<int>& subimage,
+                          const std::optional<std::string>& subimage,
                           const std::optional<std::string>& view, AlphaMode mode,
                           const std::string& path) {
-  const ViewTarget target = TargetView(file, view, request, subimage, path);
+  const ViewTarget target =
+      TargetView(file, view, request, PartIndexOf(file, subimage, path), path);
   RenderChoice choice;
   choice.part_index = ChooseColourPart(file, target.channels, target.subimage, path);
   const OIIO::ImageSpec& spec = file.parts[std::size_t(choice.part_index)].spec;

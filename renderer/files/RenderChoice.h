@@ -19,9 +19,10 @@ struct RenderChoice {
   std::string view;  // of a file of several views; "" otherwise
 };
 
-// Throws as ChooseColourPart, FindColourChannels and TargetView do.
+// `subimage` is --subimage's number or name. Throws as PartIndexOf, ChooseColourPart,
+// FindColourChannels and TargetView do.
 RenderChoice ChooseRender(const ImageFile& file, const ChannelRequest& request,
-                          const std::optional<int>& subimage,
+                          const std::optional<std::string>& subimage,
                           const std::optional<std::string>& view, AlphaMode mode,
                           const std::string& path);
 

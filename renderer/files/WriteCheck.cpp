@@ -58,8 +58,9 @@ bool ReadAll(OIIO::ImageInput& input, int subimage) {
 
 }  // namespace
 
-void CheckWrittenFile(const std::string& temporary, const std::string& path,
-                      const std::string& format, const std::vector<OIIO::ImageSpec>& written) {
+std::vector<OIIO::ImageSpec> CheckWrittenFile(const std::string& temporary, const std::string& path,
+                                              const std::string& format,
+                                              const std::vector<OIIO::ImageSpec>& written) {
   const auto input = OIIO::ImageInput::open(temporary);
   if (!input) {
     Shortfall(temporary, path,
@@ -70,6 +71,7 @@ void CheckWrittenFile(const std::string& temporary, const std::string& path,
     Shortfall(temporary, path,
               "the " + format + " writer wrote it as " + input->format_name() + " instead");
   }
+  std::vector<OIIO::ImageSpec> stored;
   for (std::size_t part = 0; part < written.size(); ++part) {
     const int subimage = static_cast<int>(part);
     if (!input->seek_subimage(subimage, 0)) {
@@ -78,7 +80,7 @@ void CheckWrittenFile(const std::string& temporary, const std::string& path,
                 "the file written holds " + std::to_string(part) + " of its " +
                     std::to_string(written.size()) + " parts");
     }
-    const OIIO::ImageSpec& spec = input->spec();
+    const OIIO::ImageSpec& spec = stored.emplace_back(input->spec());
     const OIIO::ImageSpec& expected = written[part];
     // Some writers add channels (GIF and ICO always hold alpha); none may lose any.
     if (spec.width != expected.width || spec.height != expected.height ||
@@ -93,6 +95,7 @@ void CheckWrittenFile(const std::string& temporary, const std::string& path,
                 "the file written is incomplete (" + OneLine(input->geterror()) + ")");
     }
   }
+  return stored;
 }
 
 std::string SystemReason(const std::string& temporary) {

@@ -12,9 +12,11 @@
 namespace tavik::renderer {
 
 // Reads back `temporary`, written as `format` with the parts `written` (the writer's own
-// descriptions). Throws RendererError naming `path`, with the system's reason when there is one.
-void CheckWrittenFile(const std::string& temporary, const std::string& path,
-                      const std::string& format, const std::vector<OIIO::ImageSpec>& written);
+// descriptions), and answers its parts as the file holds them. Throws RendererError naming
+// `path`, with the system's reason when there is one.
+std::vector<OIIO::ImageSpec> CheckWrittenFile(const std::string& temporary, const std::string& path,
+                                              const std::string& format,
+                                              const std::vector<OIIO::ImageSpec>& written);
 
 // Why the file system would refuse more of `temporary` ("No space left on device", "Disk quota
 // exceeded", "File too large"), found by writing to its end; empty when it takes more.

@@ -115,7 +115,7 @@ TEST_F(Refusals, ChannelsPartsAndPixelTypes) {
        "--subimage: 'in.png' has 1 part, numbered 0 to 0, not 1"},
       {{"render", "in.png", "out.exr", "-d", "int7"},
        USAGE,
-       "-d: 'int7' is not a pixel type; use uint8, uint16, half or float"},
+       "-d int7: 'int7' is not a pixel type; use uint8, uint16, half or float"},
       {{"render", "in.png", "out.exr", "--alpha-mode", "linear"},
        USAGE,
        "--alpha-mode: 'linear' is not allowed; use auto, straight or premultiplied"},
