@@ -14,6 +14,9 @@ class Comparison {
     // Whatever has no padding compares as its bytes; a record with padding must be taken apart.
     static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>,
                   "a member with padding is compared member by member");
+    // Bytes on purpose: a float differs by its bits (-0 from +0, a NaN's payload), a pointer by
+    // the address it holds.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison,bugprone-sizeof-expression)
     if (std::memcmp(&a, &b, sizeof(T)) != 0) differing_.emplace_back(name);
   }
 

@@ -27,7 +27,6 @@ constexpr std::size_t IN_CHECKOUT_PARAM = 0;  // inter.checkout_param
 constexpr std::size_t IN_CHECKIN_PARAM = 8;   // inter.checkin_param
 constexpr std::size_t IN_ADD_PARAM = 16;      // inter.add_param
 constexpr std::size_t IN_INTER_FUNCTIONS_END = 72;
-constexpr std::size_t INTERACT_SIZE = 176;
 constexpr std::size_t IN_UTILS = 176;
 constexpr std::size_t IN_EFFECT_REF = 184;
 constexpr std::size_t IN_QUALITY = 192;

@@ -109,7 +109,7 @@ std::int32_t RawHost::ParamsSetup() {
   return err;
 }
 
-std::int32_t RawHost::UpdateParamsUi() {
+std::int32_t RawHost::UpdateParamsUI() {
   PrepareInData(nullptr);
   return Send(CMD_UPDATE_PARAMS_UI, nullptr, nullptr, nullptr);
 }

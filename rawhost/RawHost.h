@@ -64,7 +64,7 @@ class RawHost {
   std::int32_t GlobalSetup();
   std::int32_t About(std::string* message);
   std::int32_t ParamsSetup();
-  std::int32_t UpdateParamsUi();
+  std::int32_t UpdateParamsUI();
   // Smart pre-render and smart render, or the classic render; `pixels` receives the output's
   // pixel bytes, row 0 first.
   std::int32_t Render(const RawFrame& frame, std::vector<unsigned char>* pixels);

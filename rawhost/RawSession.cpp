@@ -237,7 +237,7 @@ std::vector<std::string> CheckProtocol(RawEntry entry) {
          "names were not copied through the utility callbacks' strcpy", &problems);
   CheckParams(host, &problems);
 
-  Expect(host.UpdateParamsUi() == ERR_NONE, "UI update failed", &problems);
+  Expect(host.UpdateParamsUI() == ERR_NONE, "UI update failed", &problems);
   for (std::int32_t index = 0; index < 6; ++index) {
     Expect(host.StreamFlags(index) == (index == 2 ? 2u : 0u),
            "stream flags of parameter " + std::to_string(index) + " are " +

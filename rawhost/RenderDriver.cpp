@@ -98,12 +98,14 @@ std::int32_t RawHost::RenderSmart(const RawFrame& frame) {
 
 std::int32_t RawHost::RenderClassic() {
   std::vector<Bytes> values;
+  values.reserve(params_.size());
   for (std::size_t i = 0; i < params_.size(); ++i) {
     values.push_back(ValueRecord(static_cast<std::int32_t>(i)));
   }
   std::memcpy(values[INPUT_LAYER_INDEX].data() + published::PARAM_U, input_.record.data(),
               published::WORLD_SIZE);
   std::vector<void*> pointers;
+  pointers.reserve(values.size());
   for (Bytes& value : values) pointers.push_back(value.data());
   Bytes output_record = output_.record;
   return Send(CMD_RENDER, pointers.data(), output_record.data(), nullptr);

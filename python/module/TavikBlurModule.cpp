@@ -58,7 +58,7 @@ py::array Blur(py::handle img, py::handle amount, py::handle repeat, py::handle 
   if (image.shape(2) == 3) {
     association = runner::AlphaAssociation::STRAIGHT;
   }
-  const py::array result = out.is_none() ? NewImageLike(image) : OutArgument(out, image);
+  py::array result = out.is_none() ? NewImageLike(image) : OutArgument(out, image);
 
   // The runner reads and writes the arrays where they lie whenever their layout allows; else it
   // reads a C-ordered copy of img, or renders into a new array copied into out afterwards. A

@@ -141,6 +141,7 @@ void RunRender(const RenderOptions& options) {
                     "nothing without --legacy\n";
   }
   std::vector<std::string> outputs;
+  outputs.reserve(plan.size());
   for (const FrameFiles& files : plan) outputs.push_back(files.output);
   for (const std::string& note : ClearStaleTemporaries(outputs, options.dry_run)) {
     if (!quiet) UserStderr() << "tavikblur: " << note << "\n";

@@ -119,6 +119,7 @@ int ChooseColourPart(const ImageFile& file, const ChannelRequest& request,
 std::string DescribeColourChannels(const OIIO::ImageSpec& spec, const ColourChannels& channels) {
   std::vector<std::string> names;
   const int count = channels.Grey() ? 1 : 3;
+  names.reserve(std::size_t(count) + 1);
   for (int i = 0; i < count; ++i) {
     names.push_back(spec.channelnames[std::size_t(channels.colour[std::size_t(i)])]);
   }

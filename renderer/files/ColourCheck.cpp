@@ -113,6 +113,7 @@ ColourFindings CheckTyped(OIIO::ImageBuf& pixels, const ColourChannels& channels
     found.insert(found.end(), rows_found.begin(), rows_found.end());
   });
   std::vector<float> replacements;
+  replacements.reserve(found.size());
   for (const auto& [x, y, channel] : found) {
     replacements.push_back(fix == FixNan::BOX3 ? colour.Box3(x, y, channel) : 0.0f);
   }

@@ -83,7 +83,7 @@ void SetInterruptNote(const std::string& note) {
   InstallHandlersOnce();
   interrupt_note_size.store(0);
   const std::size_t size = std::min(note.size(), sizeof interrupt_note);
-  std::memcpy(interrupt_note, note.data(), size);
+  note.copy(interrupt_note, size);
   interrupt_note_size.store(size);
 }
 

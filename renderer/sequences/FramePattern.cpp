@@ -98,7 +98,7 @@ std::string FramesBefore(const std::string& prefix) {
   // "shot.1-10" holds frames, "shot_v2" or "plate-" do not: the list must parse as one and
   // follow a separator.
   for (; begin < prefix.size(); ++begin) {
-    const std::string candidate = prefix.substr(begin);
+    std::string candidate = prefix.substr(begin);
     const bool separated = begin > 0 && (prefix[begin - 1] == '.' || prefix[begin - 1] == '_');
     if (separated && std::isdigit(static_cast<unsigned char>(candidate.front())) &&
         candidate.find_first_of("-,") != std::string::npos) {

@@ -78,7 +78,7 @@ std::vector<int> FramesOf(const FramePattern& pattern, const PlanRequest& reques
         "--frames 1-240) or write them in the name (shot.1-240#.exr); the files on "
         "disk can change between tasks");
   }
-  const std::vector<int> frames = FramesOnDisk(pattern);
+  std::vector<int> frames = FramesOnDisk(pattern);
   if (frames.empty()) {
     throw RendererError("no files match '" + pattern.Text() +
                         "'; give the frames with --frames, or --wildcardoff if '#', '@' or '%' "

@@ -20,6 +20,7 @@ constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<std::int32_t> Radii(const CurrentPlan& plan) {
   std::vector<std::int32_t> radii;
+  radii.reserve(std::size_t(plan.RepetitionCount()));
   for (std::int32_t i = 0; i < plan.RepetitionCount(); ++i) {
     radii.push_back(plan.Repetition(i).radius);
   }

@@ -84,6 +84,7 @@ TEST_P(ConcurrentInstances, RenderTheBitsOfAnInstanceAlone) {
   constexpr int THREADS = 3;
   std::vector<std::vector<Rendered>> results(THREADS);
   std::vector<std::thread> threads;
+  threads.reserve(THREADS);
   for (int t = 0; t < THREADS; ++t) {
     threads.emplace_back([t, &results] {
       for (int round = 0; round < 2; ++round) {

@@ -54,7 +54,7 @@ TEST_P(GoldenFrameTest, MatchesTheDerivedPixels) {
   HostWorld input(DepthOf(f), f.width, f.height);
   for (std::int32_t y = 0; y < f.height; ++y) {
     for (std::int32_t x = 0; x < f.width; ++x) {
-      const double* v = &f.input[4 * static_cast<std::size_t>(y * f.width + x)];
+      const double* v = &f.input[4 * (std::size_t(y) * std::size_t(f.width) + std::size_t(x))];
       input.Set(x, y, PixelValue{v[0], v[1], v[2], v[3]});
     }
   }
@@ -74,7 +74,7 @@ TEST_P(GoldenFrameTest, MatchesTheDerivedPixels) {
   int wrong = 0;
   for (std::int32_t y = 0; y < f.height; ++y) {
     for (std::int32_t x = 0; x < f.width; ++x) {
-      const std::size_t p = static_cast<std::size_t>(y * f.width + x);
+      const std::size_t p = std::size_t(y) * std::size_t(f.width) + std::size_t(x);
       const PixelValue got = output.Get(x, y);
       const double actual[] = {got.alpha, got.red, got.green, got.blue};
       const double expected[] = {f.input[4 * p], f.expected[3 * p], f.expected[3 * p + 1],

@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "blur/FloatBits.h"
 #include "inprocess_host/HostWorld.h"
 #include "pipeline/PixelTransfer.h"
 
@@ -71,7 +71,7 @@ HostWorld Filled(const RowsCase& c, Sequence& values) {
   return world;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) { return BitsOf(a) == BitsOf(b); }
 
 void CopyInAny(const HostWorld& input, float* plane, std::uint8_t* mask) {
   switch (input.Depth()) {

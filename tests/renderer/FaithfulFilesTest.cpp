@@ -74,6 +74,7 @@ OIIO::ImageSpec SpecOf(const PartFixture& part) {
 
 void WriteParts(const std::string& path, const std::vector<PartFixture>& parts) {
   std::vector<OIIO::ImageSpec> specs;
+  specs.reserve(parts.size());
   for (const PartFixture& part : parts) specs.push_back(SpecOf(part));
   auto output = OIIO::ImageOutput::create(path);
   ASSERT_TRUE(output);
@@ -294,7 +295,7 @@ TEST_F(RendererTest, PremultipliedSoftEdgesGetNoHalo) {
   int soft = 0;
   for (int y = 0; y < SIZE; ++y) {
     for (int x = 0; x < SIZE; ++x) {
-      const double distance = std::hypot(x - SIZE / 2 + 0.5, y - SIZE / 2 + 0.5);
+      const double distance = std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0);
       const float alpha = static_cast<float>(std::clamp((40.0 - distance) / 16.0, 0.0, 1.0));
       soft += alpha > 0.0f && alpha < 1.0f;
       // Colour varies inside so the blur has something to do; premultiplied by alpha.

@@ -20,7 +20,7 @@ double FileMax(OIIO::TypeDesc format) {
 
 FileImage PatternImage(int width, int height, int channels, OIIO::TypeDesc format, int seed) {
   FileImage image{width, height, channels, format, {}};
-  image.values.resize(static_cast<std::size_t>(width * height * channels));
+  image.values.resize(std::size_t(width) * std::size_t(height) * std::size_t(channels));
   const double max = FileMax(format);
   const bool integer = max > 1.0;
   for (int y = 0; y < height; ++y) {
@@ -90,7 +90,8 @@ FileImage ReadFileImage(const std::string& path) {
   }
   const OIIO::ImageSpec& spec = input->spec();
   FileImage image{spec.width, spec.height, spec.nchannels, spec.format, {}};
-  const std::size_t count = static_cast<std::size_t>(spec.width * spec.height * spec.nchannels);
+  const std::size_t count =
+      std::size_t(spec.width) * std::size_t(spec.height) * std::size_t(spec.nchannels);
   bool read = false;
   if (spec.format == OIIO::TypeDesc::UINT8) {
     std::vector<std::uint8_t> bytes(count);

@@ -17,11 +17,11 @@ struct FileImage {
   OIIO::TypeDesc format = OIIO::TypeDesc::UINT8;
   std::vector<double> values;  // interleaved channels
 
-  double& At(int x, int y, int channel) {
-    return values[static_cast<std::size_t>((y * width + x) * channels + channel)];
-  }
-  double At(int x, int y, int channel) const {
-    return values[static_cast<std::size_t>((y * width + x) * channels + channel)];
+  double& At(int x, int y, int channel) { return values[IndexOf(x, y, channel)]; }
+  double At(int x, int y, int channel) const { return values[IndexOf(x, y, channel)]; }
+  std::size_t IndexOf(int x, int y, int channel) const {
+    return (std::size_t(y) * std::size_t(width) + std::size_t(x)) * std::size_t(channels) +
+           std::size_t(channel);
   }
 };
 

@@ -125,7 +125,8 @@ std::vector<HostSamples> WorldPixels(const HostWorld& world) {
 void SetWorldPixels(HostWorld& world, const std::vector<HostSamples>& pixels) {
   for (A_long y = 0; y < world.Height(); ++y) {
     for (A_long x = 0; x < world.Width(); ++x) {
-      SetWorldPixel(world, x, y, pixels[static_cast<std::size_t>(y * world.Width() + x)]);
+      SetWorldPixel(world, x, y,
+                    pixels[std::size_t(y) * std::size_t(world.Width()) + std::size_t(x)]);
     }
   }
 }

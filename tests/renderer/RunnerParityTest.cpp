@@ -80,6 +80,8 @@ class RunnerParityTest : public RendererTest {
     frames.Render(frame, frame, settings, alpha);
     ASSERT_EQ(pixels.size(), expected.size());
     for (std::size_t at = 0; at < pixels.size(); ++at) {
+      // Bit for bit: a float sample's -0 and NaN payload count.
+      // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
       ASSERT_EQ(std::memcmp(&pixels[at], &expected[at], sizeof(Sample)), 0)
           << "sample " << at << " (pixel " << at / 4 << ", channel " << at % 4 << "): runner "
           << double(pixels[at]) << ", tavikblur " << double(expected[at]);

@@ -62,6 +62,7 @@ const std::vector<std::uint32_t> BLUE = {
 
 std::vector<std::uint32_t> AsHalf(const std::vector<std::uint32_t>& float_bits) {
   std::vector<std::uint32_t> bits;
+  bits.reserve(float_bits.size());
   for (const std::uint32_t value : float_bits) bits.push_back(HalfBits(value));
   return bits;
 }
