@@ -16,9 +16,10 @@ int AskedPassLevelExitStatus() {
   if (std::strcmp(asked, runs) == 0) return 0;
   for (const PassLevel level : {PassLevel::AVX2, PassLevel::AVX512}) {
     if (std::strcmp(asked, PassLevelName(level)) == 0 && !PassLevelSupported(level)) {
-      std::printf("SKIP TAVIK_PASSES=%s: this processor lacks the %s passes (the module would run "
-                  "the %s passes)\n",
-                  asked, asked, runs);
+      std::printf(
+          "SKIP TAVIK_PASSES=%s: this processor lacks the %s passes (the module would run "
+          "the %s passes)\n",
+          asked, asked, runs);
       return SKIPPED_EXIT_STATUS;
     }
   }
