@@ -1,22 +1,20 @@
 # Tests of the Windows module under wine (CMAKE_CROSSCOMPILING_EMULATOR, see the toolchain file).
 # The test programs sit beside TavikBlur.aex so that the loader finds the module by its file name.
-include(ExternalProject)
 include(GoogleTest)
 
-# The Linux side, built by the build machine's compiler in a sub-build of its own: the peer that
-# renders the shared frames with the Linux module, and the Linux build's registration resource.
-set(native_dir ${CMAKE_BINARY_DIR}/native)
+# The Linux side, built by the build machine's compiler in the release preset's build
+# (BuildLinuxPeer.cmake): the peer that renders the shared frames with the Linux module, and the
+# Linux build's registration resource.
+set(native_dir ${PROJECT_SOURCE_DIR}/build/release)
 set(native_peer ${native_dir}/windows/tavik_windows_peer)
 set(native_pipl ${native_dir}/resources/TavikBlur.pipl)
-ExternalProject_Add(tavik_native_peer
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${native_dir}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_TESTS=OFF -DTAVIK_BUILD_RENDERER=OFF
-             -DTAVIK_BUILD_WINDOWS_PEER=ON -DTAVIK_WARNINGS_AS_ERRORS=${TAVIK_WARNINGS_AS_ERRORS}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${native_dir} --target tavik_windows_peer tavik_pipl
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${native_peer} ${native_pipl}
-  INSTALL_COMMAND "")
+add_custom_target(tavik_native_peer
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/BuildLinuxPeer.cmake
+  BYPRODUCTS ${native_peer} ${native_pipl}
+  COMMENT "Building the Linux peer in ${native_dir}"
+  USES_TERMINAL
+  VERBATIM)
 
 # GoogleTest compiled for Windows from the sources the Debian package ships.
 set(TAVIK_GTEST_SOURCE_DIR /usr/src/googletest/googletest
@@ -35,7 +33,8 @@ tavik_include_root(tavik_windows_testhost windows/testhost)
 tavik_warnings(tavik_windows_testhost)
 
 add_executable(TavikTestHost testhost/TestHostMain.cpp)
-target_link_libraries(TavikTestHost PRIVATE tavik_windows_testhost tavik_frame_render)
+target_link_libraries(TavikTestHost PRIVATE
+  tavik_windows_testhost tavik_frame_render tavik_asked_pass_level)
 tavik_warnings(TavikTestHost)
 
 add_executable(tavik_windows_tests
@@ -67,9 +66,11 @@ gtest_discover_tests(tavik_windows_tests
   # About ten times the slowest test under wine on a loaded machine (9 s).
   PROPERTIES TIMEOUT 90)
 
-# The renders, once per pass level (TAVIK_PASSES; a level the processor lacks falls back to the
-# best one it has): the Windows module's frames go to frames-windows-<level>/, then the Linux peer
-# renders the same frames at the same level and compares them byte for byte.
+# The renders, once per pass level (TAVIK_PASSES): the Windows module's frames go to
+# frames-windows-<level>/, then the Linux peer renders the same frames at the same level and
+# compares them byte for byte. On a processor that lacks the level, where the module would quietly
+# run a lower one, both programs report their test skipped with the reason instead
+# (windows/pass_level/AskedPassLevel.h).
 foreach(level avx512 avx2 plain)
   set(frames_dir frames-windows-${level})
   add_test(NAME windows.render_frames.${level} COMMAND TavikTestHost ${frames_dir}
@@ -77,9 +78,11 @@ foreach(level avx512 avx2 plain)
   add_test(NAME windows.renders_equal_linux.${level}
            COMMAND ${native_peer} ${CMAKE_CURRENT_BINARY_DIR}/${frames_dir})
   set_tests_properties(windows.render_frames.${level} PROPERTIES
-    FIXTURES_SETUP windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 90)
+    FIXTURES_SETUP windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 90
+    SKIP_RETURN_CODE 77)
   set_tests_properties(windows.renders_equal_linux.${level} PROPERTIES
-    FIXTURES_REQUIRED windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 90)
+    FIXTURES_REQUIRED windows_frames_${level} ENVIRONMENT TAVIK_PASSES=${level} TIMEOUT 90
+    SKIP_RETURN_CODE 77)
 endforeach()
 add_dependencies(TavikTestHost tavik_native_peer)
 add_dependencies(TavikRawHost tavik_native_peer)

@@ -9,7 +9,7 @@
 namespace tavik::crosscheck {
 namespace {
 
-constexpr const char* kChannelNames[4] = {"alpha", "red", "green", "blue"};
+constexpr const char* CHANNEL_NAMES[4] = {"alpha", "red", "green", "blue"};
 
 // The channel's value as text and as a position on a line where neighbouring values are one
 // apart (the integer itself; for floats, the ordered bit pattern, so that the distance is ULPs).
@@ -73,7 +73,7 @@ FrameDifference CompareFrames(const FrameCase& frame, const std::vector<unsigned
       const std::size_t pixel = c / 4;
       first = "first at x " + std::to_string(pixel % static_cast<std::size_t>(frame.width)) +
               ", y " + std::to_string(pixel / static_cast<std::size_t>(frame.width)) + ", " +
-              kChannelNames[c % 4] + ": " + got.text + ", expected " + want.text;
+              CHANNEL_NAMES[c % 4] + ": " + got.text + ", expected " + want.text;
     }
   }
   const char* unit = frame.depth == FrameDepth::BITS_32 ? " ulp" : "";

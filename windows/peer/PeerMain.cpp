@@ -4,6 +4,9 @@
 //
 //   tavik_windows_peer <folder>             compare; exit status 1 on any difference
 //   tavik_windows_peer --write <folder>     write the Linux renders there instead
+//
+// With TAVIK_PASSES naming a level this processor lacks, renders nothing and ends as a skipped test
+// (windows/pass_level/AskedPassLevel.h).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +16,7 @@
 #include "windows/frame_render/FrameRender.h"
 #include "windows/frames/FrameCases.h"
 #include "windows/frames/RawFiles.h"
+#include "windows/pass_level/AskedPassLevel.h"
 #include "windows/peer/FrameCompare.h"
 
 extern "C" PF_Err entryPointFunc(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tavik_windows_peer [--write] <folder>\n");
     return 2;
   }
+  if (const int status = tavik::crosscheck::AskedPassLevelExitStatus(); status != 0) return status;
   const std::string folder = argv[argc - 1];
   int failures = 0;
   for (const FrameCase& frame : tavik::crosscheck::FrameCases()) {

@@ -4,6 +4,9 @@
 // Linux peer to compare with its own renders.
 //
 //   TavikTestHost <output folder>
+//
+// With TAVIK_PASSES naming a level this processor lacks, renders nothing and ends as a skipped test
+// (windows/pass_level/AskedPassLevel.h).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "windows/frame_render/FrameRender.h"
 #include "windows/frames/FrameCases.h"
 #include "windows/frames/RawFiles.h"
+#include "windows/pass_level/AskedPassLevel.h"
 #include "windows/testhost/ModuleLibrary.h"
 #include "windows/testhost/ModuleResources.h"
 
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: TavikTestHost <output folder>\n");
     return 2;
   }
+  if (const int status = tavik::crosscheck::AskedPassLevelExitStatus(); status != 0) return status;
   try {
     return Run(argv[1]);
   } catch (const std::exception& error) {
